@@ -1,0 +1,118 @@
+#include "core/DebugPrint.h"
+
+#include "core/EngineRecord.h"
+#include "core/NamedList.h"
+#include "core/OptionsManager.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+// Built on first use so that it exists before any static initialiser or
+// main can print; it is never destroyed.
+NamedList& Stack()
+{
+    static NamedList* stack = new NamedList(true);
+    return *stack;
+}
+
+int gDepth = 0;
+
+void PrintIndented(int indent, const char* text, va_list args)
+{
+    if (!text) return;
+    for (int i = 0; i < indent; i++) fputc(' ', stderr);
+    vfprintf(stderr, text, args);
+}
+}
+
+int DebugDepth()
+{
+    return gDepth;
+}
+
+int DebugStackSize()
+{
+    return Stack().GetCount();
+}
+
+bool DebugInnermostEnabled()
+{
+    unsigned char* flag = static_cast<unsigned char*>(Stack().GetFirst());
+    return flag && *flag;
+}
+
+void DebugPushState(bool enabled)
+{
+    unsigned char* flag = static_cast<unsigned char*>(malloc(1));
+    *flag = enabled ? 1 : 0;
+    Stack().PushFront("X", flag, FreeDeleter);
+    if (enabled) gDepth++;
+}
+
+void DebugPopState()
+{
+    if (Stack().GetCount() == 0) return;
+    if (DebugInnermostEnabled()) gDepth--;
+    Stack().PopFront();
+}
+
+void DebugPushPrint(bool enabled, const char* text, ...)
+{
+    DebugPushState(enabled);
+    if (!enabled) return;
+    va_list args;
+    va_start(args, text);
+    PrintIndented(gDepth - 1, text, args);
+    va_end(args);
+}
+
+void DebugPushPrintOption(const char* channel, const char* text, ...)
+{
+    // A level is pushed even when the channel cannot be consulted, so that
+    // the caller's matching pop closes this level and not an enclosing one.
+    OptionsManager* options = GetOptionsManager();
+    bool enabled = false;
+    if (channel && text && options)
+    {
+        enabled = strcmp(channel, "TRUE") == 0 || options->GetBool(channel);
+    }
+    DebugPushState(enabled);
+    if (!enabled) return;
+    va_list args;
+    va_start(args, text);
+    PrintIndented(gDepth - 1, text, args);
+    va_end(args);
+}
+
+void DebugPopPrint(const char* text, ...)
+{
+    if (DebugInnermostEnabled())
+    {
+        va_list args;
+        va_start(args, text);
+        PrintIndented(gDepth - 1, text, args);
+        va_end(args);
+    }
+    DebugPopState();
+}
+
+void DebugPrint(const char* text, ...)
+{
+    if (!DebugInnermostEnabled()) return;
+    va_list args;
+    va_start(args, text);
+    PrintIndented(gDepth, text, args);
+    va_end(args);
+}
+
+void DebugForcePrint(const char* text, ...)
+{
+    va_list args;
+    va_start(args, text);
+    PrintIndented(gDepth, text, args);
+    va_end(args);
+}

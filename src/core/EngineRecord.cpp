@@ -1,0 +1,56 @@
+#include "core/EngineRecord.h"
+
+#include "core/Gears.h"
+#include "core/NamedList.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+namespace
+{
+EngineRecord gEngine;
+}
+
+EngineRecord* GetEngineRecord()
+{
+    return &gEngine;
+}
+
+void InitEngineRecord()
+{
+    EngineRecord& e = gEngine;
+    NamedList* listings = e.fileSystemStack;
+    free(e.programPath);
+    memset(static_cast<void*>(&e), 0, sizeof e);
+    // The listing stack lives for the whole process; a second init (tests
+    // boot the engine more than once) keeps the one list.
+    e.fileSystemStack = listings ? listings : new NamedList(true);
+    e.windowWidth = 800;
+    e.windowHeight = 600;
+    e.logicalWidth = 240;
+    e.logicalHeight = 180;
+    e.outputWidth = 800;
+    e.outputHeight = 600;
+    e.tickRate = 60.0f;
+    e.storyMode = true;
+    e.eventHandler = GameGear_HandleEvent;
+    e.tickHandler = GameGear_Timer;
+    e.renderHandler = GameGear_Render;
+    srand(static_cast<unsigned>(time(nullptr)));
+}
+
+LuaManager* GetLuaManager() { return gEngine.luaManager; }
+SocketManager* GetSocketManager() { return gEngine.socketManager; }
+VeskoLumpManager* GetLumpManager() { return gEngine.lumpManager; }
+EntityManager* GetEntityManager() { return gEngine.entityManager; }
+MapManager* GetMapManager() { return gEngine.mapManager; }
+AudioManager* GetAudioManager() { return gEngine.audioManager; }
+CameraManager* GetCameraManager() { return gEngine.cameraManager; }
+DisplayManager* GetDisplayManager() { return gEngine.displayManager; }
+ControlManager* GetControlManager() { return gEngine.controlManager; }
+OptionsManager* GetOptionsManager() { return gEngine.optionsManager; }
+TransitionManager* GetTransitionManager() { return gEngine.transitionManager; }
+GUIManager* GetGUIManager() { return gEngine.guiManager; }
+DataLibrary* GetDataLibrary() { return gEngine.dataLibrary; }
+LoadInterrupt* GetLoadInterrupt() { return gEngine.loadInterrupt; }

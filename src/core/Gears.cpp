@@ -1,0 +1,214 @@
+#include "core/Gears.h"
+
+#include "core/DebugPrint.h"
+#include "core/EngineRecord.h"
+#include "core/LoopState.h"
+#include "graphics/DisplayManager.h"
+#include "graphics/Projection.h"
+#include "graphics/Viewport.h"
+
+#include <GL/gl.h>
+#include <cstdio>
+
+namespace
+{
+// A frame is drawn only when a tick asked for one, no event waits (so late
+// ticks all run first) and, where the gear cares, no tick is running.
+bool RenderWanted(const LoopState* state, bool testInTick)
+{
+    EngineRecord* e = GetEngineRecord();
+    if (!state->redraw) return false;
+    if (e->eventQueue && !al_is_event_queue_empty(e->eventQueue)) return false;
+    if (testInTick && e->inTick) return false;
+    return true;
+}
+
+void FlipDisplay()
+{
+    if (GetEngineRecord()->display) al_flip_display();
+}
+
+void SelectDrawBuffer()
+{
+    DisplayManager* display = GetDisplayManager();
+    if (display) glDrawBuffer(display->IsBackBufferTarget() ? GL_BACK : GL_FRONT);
+}
+
+void TickBody(const char* channel, const char* begin, const char* complete, bool transitions, LoopState* state)
+{
+    DebugPushPrintOption(channel, "%s", begin);
+    DebugPrint("Controls\n");
+    DebugPrint("Hotkeys\n");
+    DebugPrint("GUI\n");
+    if (transitions) DebugPrint("Transition Manager\n");
+    state->redraw = true;
+    DebugPopPrint("%s", complete);
+}
+}
+
+void GameGear_HandleEvent(LoopState* state)
+{
+    EngineRecord* e = GetEngineRecord();
+    switch (e->currentEvent.type)
+    {
+    case ALLEGRO_EVENT_TIMER:
+        if (e->tickHandler) e->tickHandler(state);
+        break;
+    case ALLEGRO_EVENT_DISPLAY_CLOSE:
+        e->quit = true;
+        break;
+    case ALLEGRO_EVENT_KEY_DOWN:
+    case ALLEGRO_EVENT_KEY_UP:
+        if (al_is_keyboard_installed()) al_get_keyboard_state(&state->keyboardState);
+        break;
+    case ALLEGRO_EVENT_MOUSE_BUTTON_DOWN:
+    case ALLEGRO_EVENT_MOUSE_BUTTON_UP:
+        if (al_is_mouse_installed()) al_get_mouse_state(&state->mouseState);
+        break;
+    default:
+        break;
+    }
+}
+
+void GameGear_Timer(LoopState* state)
+{
+    EngineRecord* e = GetEngineRecord();
+    DebugPushPrintOption("Debug_GameGear", "[Timer] Begin\n");
+    e->inTick = true;
+    DebugPrint("Controls\n");
+    DebugPrint("Hotkeys\n");
+    DebugPrint("GUI\n");
+    DebugPrint("Map Manager\n");
+    DebugPrint("Entity Manager\n");
+    DebugPrint("Camera Manager\n");
+    DebugPrint("Transition Manager\n");
+    state->redraw = true;
+    DebugPopPrint("[Timer] Complete\n");
+    e->inTick = false;
+}
+
+void GameGear_Render(LoopState* state)
+{
+    EngineRecord* e = GetEngineRecord();
+    DebugPushPrintOption("Debug_GameGearRender", "[GameGear Render Begin]\n");
+    if (!RenderWanted(state, true))
+    {
+        DebugPopPrint("[GameGear Render Unnecessary]\n");
+        return;
+    }
+    DebugPrint("Clearing\n");
+    state->redraw = false;
+    SelectDrawBuffer();
+    DebugPrint("Setting GL Matrices.\n");
+    PushLogicalProjection();
+    UpdateViewport();
+    glClearDepth(1.0);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    (void)e;
+    FlipDisplay();
+    PopProjection();
+    UpdateFPSCounter(state);
+    DebugPopPrint("[GameGear Render Complete]\n");
+}
+
+void GameGear_Install()
+{
+    EngineRecord* e = GetEngineRecord();
+    e->eventHandler = GameGear_HandleEvent;
+    e->tickHandler = GameGear_Timer;
+    e->renderHandler = GameGear_Render;
+}
+
+void LevelSelectGear_HandleEvent(LoopState* state)
+{
+    GameGear_HandleEvent(state);
+}
+
+void LevelSelectGear_Timer(LoopState* state)
+{
+    TickBody("Debug_LevelSelectGear", "[Timer] Begin\n", "[Timer] Complete\n", true, state);
+}
+
+void LevelSelectGear_Render(LoopState* state)
+{
+    DebugPushPrintOption("Debug_LevelSelectGearRender", "[LevelSelectGear Render Begin]\n");
+    if (!RenderWanted(state, false))
+    {
+        DebugPopPrint("[LevelSelectGear Render Unnecessary]\n");
+        return;
+    }
+    DebugPrint("Clearing\n");
+    state->redraw = false;
+    // This gear computes the viewport before applying it.
+    UpdateViewport();
+    PushLogicalProjection();
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    FlipDisplay();
+    PopProjection();
+    UpdateFPSCounter(state);
+    DebugPopPrint("[LevelSelectGear Render Complete]\n");
+}
+
+void LevelSelectGear_Install()
+{
+    EngineRecord* e = GetEngineRecord();
+    e->eventHandler = LevelSelectGear_HandleEvent;
+    e->tickHandler = LevelSelectGear_Timer;
+    e->renderHandler = LevelSelectGear_Render;
+}
+
+void TitleGear_HandleEvent(LoopState* state)
+{
+    GameGear_HandleEvent(state);
+}
+
+void TitleGear_Timer(LoopState* state)
+{
+    TickBody("Debug_TitleGear", "[TG Timer] Begin\n", "[TG Timer] Complete\n", false, state);
+}
+
+void TitleGear_Render(LoopState* state)
+{
+    DebugPushPrintOption("Debug_TitleGearRender", "[TitleGear Render Begin]\n");
+    if (!RenderWanted(state, false))
+    {
+        DebugPopPrint("[TitleGear Render Unnecessary]\n");
+        return;
+    }
+    DebugPrint("Clearing\n");
+    state->redraw = false;
+    PushLogicalProjection();
+    UpdateViewport();
+    glClearDepth(1.0);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    FlipDisplay();
+    PopProjection();
+    UpdateFPSCounter(state);
+    DebugPopPrint("[TitleGear Render Complete]\n");
+}
+
+void TitleGear_Install()
+{
+    EngineRecord* e = GetEngineRecord();
+    e->eventHandler = TitleGear_HandleEvent;
+    e->tickHandler = TitleGear_Timer;
+    e->renderHandler = TitleGear_Render;
+}
+
+void UpdateFPSCounter(LoopState* state)
+{
+    EngineRecord* e = GetEngineRecord();
+    state->now = al_get_time();
+    double elapsed = state->now - state->lastFpsTime;
+    if (elapsed >= 1.0)
+    {
+        e->measuredFps = static_cast<float>(state->frames / elapsed);
+        if (e->logFps) fprintf(stderr, "FPS: %f\n", e->measuredFps);
+        state->frames = 0;
+        state->lastFpsTime = state->now;
+    }
+    state->frames++;
+}

@@ -1,0 +1,43 @@
+#include "core/MainLoop.h"
+
+#include "core/DebugPrint.h"
+#include "core/EngineRecord.h"
+#include "core/Gears.h"
+#include "core/LoopState.h"
+
+#include <cstring>
+
+void ClearLoopState(LoopState* state)
+{
+    memset(static_cast<void*>(state), 0, sizeof *state);
+}
+
+void HandleLoopEvent(LoopState* state, const ALLEGRO_EVENT& event)
+{
+    EngineRecord* e = GetEngineRecord();
+    DebugPushPrintOption("Debug_MainLoop", "[Begin Main Iteration]\n");
+    e->currentEvent = event;
+    if (!e->eventHandler) e->eventHandler = GameGear_HandleEvent;
+    e->eventHandler(state);
+    DebugPrint("Handled Event\n");
+    // Read afresh: a gear installed while handling the event draws this
+    // iteration's frame.
+    if (!e->renderHandler) e->renderHandler = GameGear_Render;
+    e->renderHandler(state);
+    DebugPrint("Handled Render\n");
+    DebugPopPrint("[Complete Main Iteration]\n");
+}
+
+void RunLoopIteration(LoopState* state)
+{
+    ALLEGRO_EVENT event;
+    al_wait_for_event(GetEngineRecord()->eventQueue, &event);
+    HandleLoopEvent(state, event);
+}
+
+void RunMainLoop(LoopState* state)
+{
+    DebugPushPrint(false, "[Main Loop]\n");
+    while (!GetEngineRecord()->quit) RunLoopIteration(state);
+    DebugPopPrint("[Main Loop Done]\n");
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+// Draws the next process-wide object ID; the first call returns 1 and no
+// value is ever given out twice.
+int NextObjectId();
+
+// Root of the engine's class tree: every entity, GUI object, executor,
+// animation and renderable carries a type code and a unique object ID.
+class RootObject
+{
+public:
+    RootObject();
+    virtual ~RootObject();
+
+    int GetTypeId() const { return typeCode; }
+    int GetObjectId() const { return objectId; }
+
+protected:
+    int typeCode;
+    int objectId;
+};
+
+// List deleter for RootObject data: runs the virtual deleting destructor.
+void DeleteRootObject(void* data);

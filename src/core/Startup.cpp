@@ -1,0 +1,207 @@
+#include "core/Startup.h"
+
+#include "audio/AudioManager.h"
+#include "core/DebugPrint.h"
+#include "core/EngineRecord.h"
+#include "core/Gears.h"
+#include "core/LoopState.h"
+#include "core/MainLoop.h"
+#include "core/OptionsManager.h"
+#include "core/TextHelpers.h"
+#include "graphics/DisplayManager.h"
+
+#include <allegro5/allegro.h>
+#include <allegro5/allegro_font.h>
+#include <allegro5/allegro_image.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+// What failed during start-up, for the message main prints before exiting.
+const char* gBootFailure = nullptr;
+
+bool Fail(const char* what)
+{
+    gBootFailure = what;
+    return false;
+}
+
+template <typename T> void DestroyManager(T*& field)
+{
+    delete field;
+    field = nullptr;
+}
+}
+
+void ParseCommandLine(int argc, char** argv)
+{
+    if (argc <= 0 || !argv) return;
+    EngineRecord* e = GetEngineRecord();
+    ResetString(&e->programPath, argv[0]);
+    for (int i = 1; i < argc; i++)
+    {
+        const char* arg = argv[i];
+        if (!arg) continue;
+        if (strcmp(arg, "-startupdebug") == 0) e->startupDebug = true;
+        if (strcmp(arg, "-redirect") == 0 && i + 1 < argc)
+        {
+            // The file name is still examined as a switch in its own turn.
+            if (!freopen(argv[i + 1], "w", stderr)) fprintf(stdout, "Cannot redirect the error stream to %s\n", argv[i + 1]);
+        }
+        if (strcmp(arg, "-blockaudio") == 0) AudioManager::blockAudio = true;
+        if (strcmp(arg, "-blockmusic") == 0) AudioManager::blockMusic = true;
+        if (strcmp(arg, "-blocksound") == 0) AudioManager::blockSound = true;
+        if (strcmp(arg, "-bootjoystick") == 0) e->bootJoystick = true;
+        if (strcmp(arg, "-veskobeats") == 0) e->connectDebugLink = true;
+        if (strcmp(arg, "-logfps") == 0) e->logFps = true;
+        if (strcmp(arg, "-levelselect") == 0) e->storyMode = false;
+    }
+}
+
+bool BootAllegro()
+{
+    EngineRecord* e = GetEngineRecord();
+    e->quit = true;
+    DebugPushPrint(e->startupDebug, "[Initializing Allegro]\n");
+    // Request the installed library's own version; the 5.2 series refuses
+    // a request for an older one.
+    if (!al_install_system(ALLEGRO_VERSION_INT, atexit)) return Fail("Allegro could not be started");
+    al_init_font_addon();
+    al_init_image_addon();
+    DebugPrint("Booted Addons\n");
+    if (!al_install_keyboard()) return Fail("the keyboard could not be installed");
+    DebugPrint("Booted Keyboard\n");
+    if (!al_install_mouse()) return Fail("the mouse could not be installed");
+    DebugPrint("Booted Mouse\n");
+    if (!al_install_joystick()) return Fail("the joystick subsystem could not be installed");
+    DebugPrint("Booted Joystick\n");
+    e->eventQueue = al_create_event_queue();
+    if (!e->eventQueue) return Fail("the event queue could not be created");
+    DebugPrint("Booted Event Queue\n");
+    e->tickTimer = al_create_timer(1.0 / e->tickRate);
+    if (!e->tickTimer) return Fail("the tick timer could not be created");
+    DebugPrint("Booted Timer with FPS %f\n", e->tickRate);
+    e->quit = false;
+    DebugPopPrint("[Allegro] Finished init\n");
+    return true;
+}
+
+bool BootManagers()
+{
+    EngineRecord* e = GetEngineRecord();
+    DebugPushPrint(e->startupDebug, "[Begin Manager Boot]\n");
+
+    e->optionsManager = new OptionsManager();
+    e->optionsManager->DefineBuiltinOptions();
+    DebugPrint("Options Manager\n");
+
+    e->optionsManager->ApplyDebugFlags();
+    DebugPrint("Configuration.lua\n");
+
+    e->displayManager = new DisplayManager();
+    if (e->quit)
+    {
+        DebugPopState();
+        return Fail("the display could not be created");
+    }
+    DebugPrint("Display Created\n");
+
+    DebugPopPrint("[Complete Manager Boot]\n");
+    return true;
+}
+
+void RegisterScriptBindings(lua_State*)
+{
+}
+
+void RegisterEventSources()
+{
+    EngineRecord* e = GetEngineRecord();
+    if (e->display) al_register_event_source(e->eventQueue, al_get_display_event_source(e->display));
+    al_register_event_source(e->eventQueue, al_get_timer_event_source(e->tickTimer));
+    al_register_event_source(e->eventQueue, al_get_keyboard_event_source());
+    al_register_event_source(e->eventQueue, al_get_mouse_event_source());
+    al_register_event_source(e->eventQueue, al_get_joystick_event_source());
+}
+
+void LoadResources()
+{
+    DebugPushPrintOption("Debug_LoadResources", "[Loading Resources]\n");
+    DebugPopPrint("[Done Loading Resources]\n");
+}
+
+void PostProcess()
+{
+    EngineRecord* e = GetEngineRecord();
+    DebugPushPrint(true, "[Post Process] Begin.\n");
+
+    DebugPrint("Loading tray icon.\n");
+    // The icon stays loaded for the life of the process.
+    ALLEGRO_BITMAP* icon = al_load_bitmap("Data/Graphics/Icon.png");
+    if (icon && e->display) al_set_display_icon(e->display, icon);
+    else if (!icon) fprintf(stderr, "Error, Data/Graphics/Icon.png not found, cannot set the Tray Icon.\n");
+
+    DebugPrint("Printing OptionsManager's report.\n");
+    if (e->optionsManager) e->optionsManager->PrintStatusReport();
+
+    if (e->optionsManager)
+    {
+        AudioManager::musicVolume = e->optionsManager->musicVolume / 100.0f;
+        AudioManager::soundVolume = e->optionsManager->soundVolume / 100.0f;
+    }
+
+    DebugPrint("Booting Joystick.\n");
+    DebugPushPrintOption("Debug_ExtensiveJoystick", "[Joystick Post] Begin\n");
+    e->joystick = al_get_num_joysticks() > 0 ? al_get_joystick(0) : nullptr;
+    DebugPrint("Joystick address is %p\n", static_cast<void*>(e->joystick));
+    DebugPopPrint("[Joystick Post] Complete\n");
+
+    DebugPrint("Shifting gears.\n");
+    LevelSelectGear_Install();
+
+    if (e->connectDebugLink) e->connectDebugLink = false;
+
+    DebugPopPrint("[Post Process] Completed\n");
+}
+
+void CleanUp()
+{
+    // Each field is cleared as its manager goes, so that nothing destroyed
+    // later can reach a manager that is already gone.
+    EngineRecord* e = GetEngineRecord();
+    DestroyManager(e->displayManager);
+    DestroyManager(e->optionsManager);
+    if (e->tickTimer) al_destroy_timer(e->tickTimer);
+    e->tickTimer = nullptr;
+    if (e->eventQueue) al_destroy_event_queue(e->eventQueue);
+    e->eventQueue = nullptr;
+    if (e->display) al_destroy_display(e->display);
+    e->display = nullptr;
+}
+
+int EngineMain(int argc, char** argv)
+{
+    InitEngineRecord();
+    ParseCommandLine(argc, argv);
+    if (!BootAllegro() || !BootManagers())
+    {
+        fprintf(stderr, "Start-up failed: %s.\n", gBootFailure ? gBootFailure : "unknown error");
+        return 1;
+    }
+    RegisterEventSources();
+    LoadResources();
+    PostProcess();
+
+    LoopState state;
+    ClearLoopState(&state);
+    EngineRecord* e = GetEngineRecord();
+    if (e->quit) return 0;
+
+    al_start_timer(e->tickTimer);
+    state.lastFpsTime = al_get_time();
+    RunMainLoop(&state);
+    CleanUp();
+    return 0;
+}

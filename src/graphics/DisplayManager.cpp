@@ -1,0 +1,154 @@
+#include "graphics/DisplayManager.h"
+
+#include "core/EngineRecord.h"
+#include "core/NamedList.h"
+#include "core/OptionsManager.h"
+#include "core/TextHelpers.h"
+#include "graphics/TextureSettings.h"
+
+#include <GL/gl.h>
+#include <allegro5/allegro.h>
+#include <allegro5/allegro_opengl.h>
+#include <cstdio>
+#include <cstdlib>
+
+namespace
+{
+bool OptionBool(OptionsManager* options, const char* name, bool fallback)
+{
+    return options ? options->GetBool(name) : fallback;
+}
+
+int OptionInt(OptionsManager* options, const char* name, int fallback)
+{
+    return options ? options->GetInt(name) : fallback;
+}
+}
+
+DisplayManager::DisplayManager()
+    : currentProgram(0), backBuffer(true), programs(new NamedList(true)), shaders(new NamedList(true)),
+      fullscreen(false), currentModeIndex(0), modeCount(0), modes(nullptr), fallbackMode{0, 0, 0, nullptr}
+{
+    EngineRecord* e = GetEngineRecord();
+    OptionsManager* options = GetOptionsManager();
+    ResetString(&fallbackMode.name, "ERROR");
+
+    BuildModeTable();
+
+    int flags = ALLEGRO_OPENGL;
+    if (OptionBool(options, "Fullscreen", false))
+    {
+        flags |= ALLEGRO_FULLSCREEN_WINDOW;
+        fullscreen = true;
+    }
+    else
+    {
+        flags |= ALLEGRO_WINDOWED;
+    }
+    al_set_new_display_flags(flags);
+    al_set_new_display_option(ALLEGRO_VSYNC, 1, ALLEGRO_SUGGEST);
+    if (!OptionBool(options, "BlockDepthBuffer", false)) al_set_new_display_option(ALLEGRO_DEPTH_SIZE, 16, ALLEGRO_SUGGEST);
+    if (!OptionBool(options, "BlockStencilBuffer", false))
+        al_set_new_display_option(ALLEGRO_STENCIL_SIZE, 8, ALLEGRO_SUGGEST);
+    int winX = OptionInt(options, "StartWinX", 0);
+    int winY = OptionInt(options, "StartWinY", 0);
+    if (winX != 0 || winY != 0) al_set_new_window_position(winX, winY);
+    al_set_new_display_option(ALLEGRO_SINGLE_BUFFER, 0, ALLEGRO_SUGGEST);
+    // Every frame is drawn into the back buffer and flipped, so the display
+    // stays double-buffered whatever this option says; it only announces
+    // itself.
+    if (OptionBool(options, "ForceSingleBuffer", true)) fprintf(stderr, "Setting single-buffering\n");
+
+    e->windowWidth = OptionInt(options, "WinSizeX", 800);
+    e->windowHeight = OptionInt(options, "WinSizeY", 600);
+
+    ALLEGRO_DISPLAY* display = al_create_display(e->windowWidth, e->windowHeight);
+    if (!display)
+    {
+        fprintf(stderr, "Display of size %i by %i failed to create.\n", e->windowWidth, e->windowHeight);
+        fprintf(stderr, "With no display, the program will now exit\n");
+        e->quit = true;
+        return;
+    }
+    e->display = display;
+    for (int i = 0; i < modeCount; i++)
+    {
+        if (modes[i].width == e->windowWidth && modes[i].height == e->windowHeight)
+        {
+            currentModeIndex = i;
+            break;
+        }
+    }
+    al_set_target_backbuffer(display);
+    al_set_window_title(display, "Pellu: Marrowquist");
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.0f);
+
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    gMaxTextureSize = maxSize;
+
+    e->windowWidth = al_get_display_width(display);
+    e->windowHeight = al_get_display_height(display);
+}
+
+DisplayManager::~DisplayManager()
+{
+    delete programs;
+    delete shaders;
+    for (int i = 0; i < modeCount; i++) free(modes[i].name);
+    free(modes);
+    free(fallbackMode.name);
+}
+
+void DisplayManager::BuildModeTable()
+{
+    int n = al_get_num_display_modes();
+    if (n <= 0) return;
+    modes = static_cast<DisplayModeEntry*>(calloc(n, sizeof(DisplayModeEntry)));
+    for (int i = 0; i < n; i++)
+    {
+        ALLEGRO_DISPLAY_MODE mode;
+        if (!al_get_display_mode(i, &mode)) continue;
+        if (mode.refresh_rate != 60 || mode.format != ALLEGRO_PIXEL_FORMAT_XRGB_8888) continue;
+        char name[64];
+        snprintf(name, sizeof name, "%ix%ix%i", mode.width, mode.height, mode.refresh_rate);
+        DisplayModeEntry& entry = modes[modeCount++];
+        entry.width = mode.width;
+        entry.height = mode.height;
+        entry.refreshRate = mode.refresh_rate;
+        entry.name = CopyString(name);
+    }
+}
+
+void DisplayManager::ToggleDoubleBuffering()
+{
+    backBuffer = !backBuffer;
+}
+
+void DisplayManager::ToggleFullscreen()
+{
+    EngineRecord* e = GetEngineRecord();
+    fullscreen = !fullscreen;
+    if (!e->display) return;
+    al_set_display_flag(e->display, ALLEGRO_FULLSCREEN_WINDOW, fullscreen);
+    e->windowWidth = al_get_display_width(e->display);
+    e->windowHeight = al_get_display_height(e->display);
+}
+
+DisplayModeEntry DisplayManager::GetMode(int index) const
+{
+    if (index < 0 || index >= modeCount) return fallbackMode;
+    return modes[index];
+}
+
+DisplayModeEntry DisplayManager::GetCurrentMode(int* indexOut) const
+{
+    if (indexOut) *indexOut = currentModeIndex;
+    return GetMode(currentModeIndex);
+}
