@@ -60,13 +60,20 @@ void DebugPopState()
     Stack().PopFront();
 }
 
-void DebugPushPrint(bool enabled, const char* text, ...)
+namespace
+{
+void PushAndPrint(bool enabled, const char* text, va_list args)
 {
     DebugPushState(enabled);
-    if (!enabled) return;
+    if (enabled) PrintIndented(gDepth - 1, text, args);
+}
+}
+
+void DebugPushPrint(bool enabled, const char* text, ...)
+{
     va_list args;
     va_start(args, text);
-    PrintIndented(gDepth - 1, text, args);
+    PushAndPrint(enabled, text, args);
     va_end(args);
 }
 
@@ -75,16 +82,10 @@ void DebugPushPrintOption(const char* channel, const char* text, ...)
     // A level is pushed even when the channel cannot be consulted, so that
     // the caller's matching pop closes this level and not an enclosing one.
     OptionsManager* options = GetOptionsManager();
-    bool enabled = false;
-    if (channel && text && options)
-    {
-        enabled = strcmp(channel, "TRUE") == 0 || options->GetBool(channel);
-    }
-    DebugPushState(enabled);
-    if (!enabled) return;
+    bool enabled = channel && text && options && (strcmp(channel, "TRUE") == 0 || options->GetBool(channel));
     va_list args;
     va_start(args, text);
-    PrintIndented(gDepth - 1, text, args);
+    PushAndPrint(enabled, text, args);
     va_end(args);
 }
 

@@ -51,32 +51,27 @@ void NamedList::SetCaseSensitive(bool sensitive)
 
 void* NamedList::PushBack(const char* name, void* data, ListDeleter deleter)
 {
-    if (!name || !data) return nullptr;
-    NamedListNode* node = static_cast<NamedListNode*>(malloc(sizeof(NamedListNode)));
-    node->name = CopyText(name);
-    node->data = data;
-    node->deleter = deleter;
-    node->next = nullptr;
-    node->prev = tail;
-    if (tail) tail->next = node;
-    else head = node;
-    tail = node;
-    count++;
-    return data;
+    return Insert(name, data, deleter, true);
 }
 
 void* NamedList::PushFront(const char* name, void* data, ListDeleter deleter)
+{
+    return Insert(name, data, deleter, false);
+}
+
+void* NamedList::Insert(const char* name, void* data, ListDeleter deleter, bool atTail)
 {
     if (!name || !data) return nullptr;
     NamedListNode* node = static_cast<NamedListNode*>(malloc(sizeof(NamedListNode)));
     node->name = CopyText(name);
     node->data = data;
     node->deleter = deleter;
-    node->prev = nullptr;
-    node->next = head;
-    if (head) head->prev = node;
+    node->prev = atTail ? tail : nullptr;
+    node->next = atTail ? nullptr : head;
+    if (node->prev) node->prev->next = node;
+    else head = node;
+    if (node->next) node->next->prev = node;
     else tail = node;
-    head = node;
     count++;
     return data;
 }

@@ -82,6 +82,7 @@ public:
     void Sort(bool descending);
 
 private:
+    void* Insert(const char* name, void* data, ListDeleter deleter, bool atTail);
     NamedListNode* NodeAt(int index) const;
     NamedListNode* FindNodeForRemoval(const char* name, const void* data) const;
     void* RemoveNode(NamedListNode* node, bool owns);

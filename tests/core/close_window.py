@@ -15,8 +15,14 @@ from Xlib import X, display, protocol
 TITLE = "Pellu: Marrowquist"
 
 
-def find_window(disp, title):
+def find_window(disp, title, pid):
     net_wm_name = disp.intern_atom("_NET_WM_NAME")
+    net_wm_pid = disp.intern_atom("_NET_WM_PID")
+
+    def belongs_to_game(win):
+        # Test windows elsewhere on the same X server carry the same title.
+        prop = win.get_full_property(net_wm_pid, 0)
+        return prop is None or not len(prop.value) or prop.value[0] == pid
 
     def title_of(win):
         # Allegro sets the UTF-8 title; older toolkits only WM_NAME.
@@ -28,7 +34,7 @@ def find_window(disp, title):
 
     def walk(win):
         try:
-            if title_of(win) == title:
+            if title_of(win) == title and belongs_to_game(win):
                 return win
             for child in win.query_tree().children:
                 found = walk(child)
@@ -58,14 +64,19 @@ def main():
     preload = sanitizer_preload(binary)
     if preload:
         env["LD_PRELOAD"] = preload
-    log = tempfile.TemporaryFile(mode="w+")
-    game = subprocess.Popen([binary], cwd=data_dir, stderr=log, stdout=subprocess.DEVNULL, env=env)
+    # The game writes through its own descriptor; the test reads through
+    # another, so reading never moves the game's write position.
+    fd, log_path = tempfile.mkstemp(prefix="pellu-game-", suffix=".log")
+    with os.fdopen(fd, "w") as out:
+        game = subprocess.Popen([binary], cwd=data_dir, stderr=out, stdout=subprocess.DEVNULL, env=env)
+    log = open(log_path)
+    os.unlink(log_path)
 
     disp = display.Display()
     window = None
     deadline = time.time() + 120
     while time.time() < deadline and game.poll() is None:
-        window = find_window(disp, TITLE)
+        window = find_window(disp, TITLE, game.pid)
         if window:
             break
         time.sleep(0.2)
@@ -74,6 +85,13 @@ def main():
         log.seek(0)
         sys.exit("no window titled %r appeared\n%s" % (TITLE, log.read()))
 
+    # A close request that arrives before the window's events reach the
+    # game's queue is lost, so wait until start-up has finished.
+    while time.time() < deadline and game.poll() is None:
+        log.seek(0)
+        if "[Post Process] Completed" in log.read():
+            break
+        time.sleep(0.2)
     time.sleep(1.0)  # let the loop run a few dozen ticks
     wm_protocols = disp.intern_atom("WM_PROTOCOLS")
     wm_delete = disp.intern_atom("WM_DELETE_WINDOW")
