@@ -304,11 +304,9 @@ bool LuaManager::LoadPassedChunk(const char* text)
 
 bool LuaManager::ExecuteLoadedChunk()
 {
-    if (lua_gettop(state) < 1)
-    {
-        PopCallStack();
-        return false;
-    }
+    // Nothing loaded (a caller's mistake): nothing runs and the call stack,
+    // which no load added to, stays as it is.
+    if (lua_gettop(state) < 1) return false;
     // The chunk sits above whatever the calling script function holds.
     int base = lua_gettop(state) - 1;
     int result = lua_pcallk(state, 0, LUA_MULTRET, 0, 0, nullptr);

@@ -281,3 +281,33 @@ TEST(LuaManagerCommands, AllThreeAreRegistered)
     EXPECT_NE(FindConsoleCommand("LM"), nullptr);
     EXPECT_NE(FindConsoleCommand("LM_Call"), nullptr);
 }
+
+TEST_F(LuaManagerTest, BootingAFileThatIsNoScriptLumpFile)
+{
+    TarballScript** scripts = static_cast<TarballScript**>(malloc(sizeof(TarballScript*)));
+    scripts[0] = MakeScript("Data/Scripts/A.lua", "a = 1");
+    {
+        StderrCapture err;
+        lm()->InstallTarballScripts(scripts, 1, "First.vlf");
+    }
+    ASSERT_TRUE(lm()->IsTarballMode());
+    std::string notLumps = dir.Write("NotLumps.vlf", "plain text");
+    StderrCapture err;
+    ASSERT_TRUE(Run("LM_BootTarballMode('" + dir.File("Missing.vlf") + "')"));
+    EXPECT_FALSE(lm()->IsTarballMode());
+    EXPECT_EQ(lm()->GetTarballCount(), 0);
+    ASSERT_TRUE(Run("LM_BootTarballMode('" + notLumps + "')"));
+    EXPECT_FALSE(lm()->IsTarballMode());
+    EXPECT_EQ(err.Text(), "LuaManager:  File exists but tarball was invalid: " + notLumps + "\n");
+}
+
+TEST_F(LuaManagerTest, RunningWithNothingLoadedLeavesTheCallStack)
+{
+    lm()->PushCallStack("outer");
+    EXPECT_FALSE(lm()->ExecuteLoadedChunk());
+    EXPECT_STREQ(lm()->GetCallStackEntry(0), "outer");
+    lm()->PopCallStack();
+    EXPECT_FALSE(lm()->LoadPassedChunk(nullptr));
+    EXPECT_FALSE(lm()->LoadScript(nullptr));
+    lm()->ExecuteScript(nullptr);
+}
