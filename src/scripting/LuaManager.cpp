@@ -40,6 +40,15 @@ void ReportLoadError(lua_State* state)
     lua_pop(state, 1);
 }
 
+// Scripts run only inside lua_pcallk and script functions never raise, so
+// an error outside a protected call (memory exhaustion while engine code
+// touches the state) is a fault: say what it was before Lua aborts.
+int LuaPanic(lua_State* state)
+{
+    fprintf(stderr, "Lua panic: %s\n", ErrorText(state));
+    return 0;
+}
+
 // The console commands are offered but do nothing yet.
 void ConsoleCommandExecute(const char*)
 {
@@ -183,6 +192,7 @@ LuaManager::LuaManager()
       lookupFailed(false), reportErrors(true), bypassTarballOnce(false)
 {
     macros->SetCaseSensitive(false);
+    lua_atpanic(state, LuaPanic);
     luaL_openlibs(state);
     RegisterLuaManagerScriptFunctions(state);
 }
