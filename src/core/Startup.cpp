@@ -1,6 +1,7 @@
 #include "core/Startup.h"
 
 #include "audio/AudioManager.h"
+#include "core/ControlManager.h"
 #include "core/DebugPrint.h"
 #include "core/EngineRecord.h"
 #include "core/Gears.h"
@@ -9,6 +10,9 @@
 #include "core/OptionsManager.h"
 #include "core/TextHelpers.h"
 #include "graphics/DisplayManager.h"
+#include "scripting/DataLibrary.h"
+#include "scripting/DataLibraryScript.h"
+#include "scripting/LuaManager.h"
 
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_font.h>
@@ -93,10 +97,27 @@ bool BootManagers()
     EngineRecord* e = GetEngineRecord();
     DebugPushPrint(e->startupDebug, "[Begin Manager Boot]\n");
 
+    e->luaManager = new LuaManager();
+    RegisterScriptBindings(e->luaManager->GetLuaState());
+    e->luaManager->ExecuteScript("Bootstrap.lua");
+    DebugPrint("Lua Manager\n");
+
+    e->luaManager->ExecuteScript("Data/Scripts/SetupFuncs.lua");
+    DebugPrint("Lua Defaults\n");
+
+    e->controlManager = new ControlManager();
+    e->controlManager->AddDefaultControls();
+    DebugPrint("Control Manager\n");
+
     e->optionsManager = new OptionsManager();
     e->optionsManager->DefineBuiltinOptions();
+    RegisterLuaManagerCommands();
     DebugPrint("Options Manager\n");
 
+    // Always from the disk, even when "Bootstrap.lua" switched script
+    // loading to a script lump file.
+    e->luaManager->SetBypassTarballOnce(true);
+    e->luaManager->ExecuteScript("Configuration.lua");
     e->optionsManager->ApplyDebugFlags();
     DebugPrint("Configuration.lua\n");
 
@@ -108,12 +129,19 @@ bool BootManagers()
     }
     DebugPrint("Display Created\n");
 
+    e->dataLibrary = new DataLibrary();
+    DebugPrint("Created DataLibrary\n");
+
     DebugPopPrint("[Complete Manager Boot]\n");
     return true;
 }
 
-void RegisterScriptBindings(lua_State*)
+void RegisterScriptBindings(lua_State* state)
 {
+    RegisterDataLibraryScriptFunctions(state);
+    RegisterControlManagerScriptFunctions(state);
+    RegisterDebugScriptFunctions(state);
+    RegisterOptionsManagerScriptFunctions(state);
 }
 
 void RegisterEventSources()
@@ -129,6 +157,7 @@ void RegisterEventSources()
 void LoadResources()
 {
     DebugPushPrintOption("Debug_LoadResources", "[Loading Resources]\n");
+    if (LuaManager* lua = GetLuaManager()) lua->ExecuteScript("Data/Scripts/Startup.lua");
     DebugPopPrint("[Done Loading Resources]\n");
 }
 
@@ -171,8 +200,11 @@ void CleanUp()
     // Each field is cleared as its manager goes, so that nothing destroyed
     // later can reach a manager that is already gone.
     EngineRecord* e = GetEngineRecord();
+    DestroyManager(e->luaManager);
     DestroyManager(e->displayManager);
+    DestroyManager(e->controlManager);
     DestroyManager(e->optionsManager);
+    DestroyManager(e->dataLibrary);
     if (e->tickTimer) al_destroy_timer(e->tickTimer);
     e->tickTimer = nullptr;
     if (e->eventQueue) al_destroy_event_queue(e->eventQueue);

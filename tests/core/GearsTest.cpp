@@ -1,3 +1,4 @@
+#include "core/ControlManager.h"
 #include "core/EngineRecord.h"
 #include "core/Gears.h"
 #include "core/LoopState.h"
@@ -5,9 +6,11 @@
 #include "core/OptionsManager.h"
 #include "support/EngineFixture.h"
 #include "support/StderrCapture.h"
+#include "graphics/Viewport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 namespace
@@ -174,4 +177,39 @@ TEST_F(GearTest, FrameRateIsLoggedOncePerSecond)
     EXPECT_EQ(text.rfind("FPS: ", 0), 0u) << text;
     EXPECT_NEAR(GetEngineRecord()->measuredFps, 60.0f, 1.0f);
     EXPECT_EQ(text.find("FPS: ", 1), std::string::npos);
+}
+
+TEST_F(GearTest, InputEventsReachTheControlsAndTicksResetThem)
+{
+    EngineRecord* e = GetEngineRecord();
+    e->controlManager = new ControlManager();
+    e->controlManager->AddDefaultControls();
+    memset(&state.keyboardState, 0, sizeof state.keyboardState);
+    GetViewport() = Viewport{0, 0, 800, 600};
+
+    ALLEGRO_EVENT key = MakeEvent(ALLEGRO_EVENT_KEY_DOWN);
+    key.keyboard.keycode = ALLEGRO_KEY_9;
+    HandleLoopEvent(&state, key);
+    ALLEGRO_EVENT move = MakeEvent(ALLEGRO_EVENT_MOUSE_AXES);
+    move.mouse.x = 400;
+    move.mouse.y = 300;
+    move.mouse.z = 3;
+    HandleLoopEvent(&state, move);
+
+    ControlManager* cm = GetControlManager();
+    EXPECT_TRUE(cm->HadInput());
+    int x, y, z;
+    cm->GetMousePosition(&x, &y, &z);
+    EXPECT_EQ(x, 120);
+    EXPECT_EQ(y, 90);
+    EXPECT_EQ(z, 3);
+    EXPECT_EQ(cm->PopTypedChar(), '9');
+
+    // Joystick events count only while a joystick was found.
+    ALLEGRO_EVENT stick = MakeEvent(ALLEGRO_EVENT_JOYSTICK_BUTTON_DOWN);
+    stick.joystick.button = 2;
+    HandleLoopEvent(&state, MakeEvent(ALLEGRO_EVENT_TIMER));
+    EXPECT_FALSE(cm->HadInput());
+    HandleLoopEvent(&state, stick);
+    EXPECT_FALSE(cm->HadInput());
 }
