@@ -9,6 +9,7 @@
 #include "core/OptionsManager.h"
 #include "core/TextHelpers.h"
 #include "graphics/DisplayManager.h"
+#include "graphics/LoadInterrupt.h"
 
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_font.h>
@@ -171,6 +172,7 @@ void CleanUp()
     // Each field is cleared as its manager goes, so that nothing destroyed
     // later can reach a manager that is already gone.
     EngineRecord* e = GetEngineRecord();
+    DestroyManager(e->loadInterrupt);
     DestroyManager(e->displayManager);
     DestroyManager(e->optionsManager);
     if (e->tickTimer) al_destroy_timer(e->tickTimer);
