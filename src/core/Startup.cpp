@@ -10,6 +10,8 @@
 #include "core/TextHelpers.h"
 #include "graphics/DisplayManager.h"
 #include "graphics/LoadInterrupt.h"
+#include "scripting/DataLibrary.h"
+#include "scripting/LuaManager.h"
 
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_font.h>
@@ -173,8 +175,10 @@ void CleanUp()
     // later can reach a manager that is already gone.
     EngineRecord* e = GetEngineRecord();
     DestroyManager(e->loadInterrupt);
+    DestroyManager(e->luaManager);
     DestroyManager(e->displayManager);
     DestroyManager(e->optionsManager);
+    DestroyManager(e->dataLibrary);
     if (e->tickTimer) al_destroy_timer(e->tickTimer);
     e->tickTimer = nullptr;
     if (e->eventQueue) al_destroy_event_queue(e->eventQueue);
