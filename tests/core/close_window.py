@@ -74,7 +74,18 @@ def main():
         log.seek(0)
         sys.exit("no window titled %r appeared\n%s" % (TITLE, log.read()))
 
-    time.sleep(1.0)  # let the loop run a few dozen ticks
+    # The window opens before start-up ends, and a close request that comes
+    # before the display's events reach the queue is lost: wait for the end
+    # of start-up, then let the loop run a few dozen ticks.
+    # (Read through a file description of its own: the game shares the offset
+    # of the one it writes through.)
+    with open("/proc/self/fd/%d" % log.fileno()) as progress:
+        while time.time() < deadline and game.poll() is None:
+            progress.seek(0)
+            if "[Post Process] Completed\n" in progress.read():
+                break
+            time.sleep(0.2)
+    time.sleep(1.0)
     wm_protocols = disp.intern_atom("WM_PROTOCOLS")
     wm_delete = disp.intern_atom("WM_DELETE_WINDOW")
     event = protocol.event.ClientMessage(window=window, client_type=wm_protocols,
