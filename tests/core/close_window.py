@@ -15,8 +15,15 @@ from Xlib import X, display, protocol
 TITLE = "Pellu: Marrowquist"
 
 
-def find_window(disp, title):
+def find_window(disp, title, pid):
+    # Test windows elsewhere on the same X server carry the same title, so
+    # the game's own window is the one that names the game's process.
     net_wm_name = disp.intern_atom("_NET_WM_NAME")
+    net_wm_pid = disp.intern_atom("_NET_WM_PID")
+
+    def pid_of(win):
+        prop = win.get_full_property(net_wm_pid, X.AnyPropertyType)
+        return prop.value[0] if prop and len(prop.value) else None
 
     def title_of(win):
         # Allegro sets the UTF-8 title; older toolkits only WM_NAME.
@@ -28,7 +35,7 @@ def find_window(disp, title):
 
     def walk(win):
         try:
-            if title_of(win) == title:
+            if title_of(win) == title and pid_of(win) == pid:
                 return win
             for child in win.query_tree().children:
                 found = walk(child)
@@ -65,7 +72,7 @@ def main():
     window = None
     deadline = time.time() + 120
     while time.time() < deadline and game.poll() is None:
-        window = find_window(disp, TITLE)
+        window = find_window(disp, TITLE, game.pid)
         if window:
             break
         time.sleep(0.2)
