@@ -5,6 +5,7 @@
 #include "core/EngineRecord.h"
 #include "core/LoopState.h"
 #include "graphics/DisplayManager.h"
+#include "graphics/Font.h"
 #include "graphics/Projection.h"
 #include "graphics/Viewport.h"
 
@@ -43,6 +44,22 @@ void UpdateControls()
 void ResetControlInputs()
 {
     if (ControlManager* controls = GetControlManager()) controls->ResetInputFlags();
+}
+
+// The measured frame rate at (x, y) of the logical screen. The atlas glyphs
+// stand upright in a y-up space, hence the negative y scale; the matrix is
+// restored by the frame's PopProjection.
+void DrawFrameRate(float x, float y, bool blend)
+{
+    EngineRecord* e = GetEngineRecord();
+    if (!e->systemFont) return;
+    char text[32];
+    snprintf(text, sizeof text, "%04.1f", e->measuredFps);
+    if (blend) glEnable(GL_BLEND);
+    glMatrixMode(GL_MODELVIEW);
+    glTranslatef(x, y, 0);
+    glScalef(0.25f, -0.25f, 1);
+    e->systemFont->DrawText(0, 0, 8, text);
 }
 
 void TickBody(const char* channel, const char* begin, const char* complete, bool transitions, LoopState* state)
@@ -184,6 +201,8 @@ void LevelSelectGear_Render(LoopState* state)
     PushLogicalProjection();
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT);
+    // Drawn where the title gear draws it, inside the logical screen.
+    DrawFrameRate(static_cast<float>(GetEngineRecord()->logicalWidth - 40), 10, true);
     FlipDisplay();
     PopProjection();
     UpdateFPSCounter(state);
@@ -223,6 +242,7 @@ void TitleGear_Render(LoopState* state)
     glClearDepth(1.0);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawFrameRate(static_cast<float>(GetEngineRecord()->logicalWidth - 40), 10, false);
     FlipDisplay();
     PopProjection();
     UpdateFPSCounter(state);

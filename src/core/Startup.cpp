@@ -10,7 +10,15 @@
 #include "core/OptionsManager.h"
 #include "core/TextHelpers.h"
 #include "graphics/DisplayManager.h"
+#include "graphics/DisplayManagerScript.h"
+#include "graphics/Font.h"
+#include "graphics/FontScript.h"
+#include "graphics/GLEntryPoints.h"
+#include "graphics/LoadInterrupt.h"
+#include "graphics/TextureScript.h"
+#include "graphics/VeskoAnimationScript.h"
 #include "scripting/DataLibrary.h"
+#include "scripting/DataLibraryAssetScript.h"
 #include "scripting/DataLibraryScript.h"
 #include "scripting/LuaManager.h"
 
@@ -36,6 +44,25 @@ template <typename T> void DestroyManager(T*& field)
 {
     delete field;
     field = nullptr;
+}
+
+void LoadSystemFont()
+{
+    EngineRecord* e = GetEngineRecord();
+    Font* font = new Font();
+    font->LoadTrueType("Data/ZizurOvoro.ttf", 0, 0);
+    DebugPrint("Loading system fonts.\n");
+    if (e->dataLibrary)
+    {
+        e->dataLibrary->AddPath("Root/Fonts/All/All/");
+        if (StoreInLibrary(e->dataLibrary, "Root/Fonts/All/All/SystemFont", font, DeleteFont))
+        {
+            e->systemFont = font;
+            return;
+        }
+    }
+    // Only the library can own the font; without it there is no system font.
+    delete font;
 }
 }
 
@@ -129,8 +156,21 @@ bool BootManagers()
     }
     DebugPrint("Display Created\n");
 
+    WrangleGLFunctions();
+    e->displayManager->RegisterShaders();
+    DebugPrint("Wrangle completed\n");
+
+    e->loadInterrupt = new LoadInterrupt();
+    e->loadInterrupt->Boot();
+    e->loadInterrupt->Begin(77);
+    DebugPrint("Created LoadInterrupt\n");
+
     e->dataLibrary = new DataLibrary();
+    LoadInterruptHook();
     DebugPrint("Created DataLibrary\n");
+
+    LoadInterruptHook();
+    DebugPrint("Created misc Managers\n");
 
     DebugPopPrint("[Complete Manager Boot]\n");
     return true;
@@ -138,9 +178,13 @@ bool BootManagers()
 
 void RegisterScriptBindings(lua_State* state)
 {
+    RegisterTextureScriptFunctions(state);
+    RegisterFontScriptFunctions(state);
+    RegisterVeskoAnimationScriptFunctions(state);
     RegisterDataLibraryScriptFunctions(state);
     RegisterControlManagerScriptFunctions(state);
     RegisterDebugScriptFunctions(state);
+    RegisterDisplayManagerScriptFunctions(state);
     RegisterOptionsManagerScriptFunctions(state);
 }
 
@@ -172,6 +216,13 @@ void PostProcess()
     if (icon && e->display) al_set_display_icon(e->display, icon);
     else if (!icon) fprintf(stderr, "Error, Data/Graphics/Icon.png not found, cannot set the Tray Icon.\n");
 
+    LoadInterruptHook();
+
+    DebugPrint("Booting freetype.\n");
+    BootFreeType();
+
+    LoadSystemFont();
+
     DebugPrint("Printing OptionsManager's report.\n");
     if (e->optionsManager) e->optionsManager->PrintStatusReport();
 
@@ -187,6 +238,9 @@ void PostProcess()
     DebugPrint("Joystick address is %p\n", static_cast<void*>(e->joystick));
     DebugPopPrint("[Joystick Post] Complete\n");
 
+    DebugPrint("Printing LoadInterrupt report.\n");
+    if (e->loadInterrupt) e->loadInterrupt->PrintSummary();
+
     DebugPrint("Shifting gears.\n");
     LevelSelectGear_Install();
 
@@ -200,11 +254,14 @@ void CleanUp()
     // Each field is cleared as its manager goes, so that nothing destroyed
     // later can reach a manager that is already gone.
     EngineRecord* e = GetEngineRecord();
+    DestroyManager(e->loadInterrupt);
     DestroyManager(e->luaManager);
     DestroyManager(e->displayManager);
     DestroyManager(e->controlManager);
     DestroyManager(e->optionsManager);
     DestroyManager(e->dataLibrary);
+    // The library owned the system font.
+    e->systemFont = nullptr;
     if (e->tickTimer) al_destroy_timer(e->tickTimer);
     e->tickTimer = nullptr;
     if (e->eventQueue) al_destroy_event_queue(e->eventQueue);

@@ -7,6 +7,7 @@
 #include "core/EngineRecord.h"
 #include "core/TextHelpers.h"
 #include "scripting/DataLibrary.h"
+#include "scripting/DataLibraryAssetScript.h"
 #include "scripting/ScriptHelpers.h"
 #include "scripting/ScriptVariable.h"
 

@@ -2,7 +2,6 @@
 
 struct lua_State;
 
-// The DL_ and VM_ functions; ends with the asset group below.
+// The DL_ and VM_ functions; ends with the asset group
+// (RegisterDataLibraryAssetScriptFunctions).
 void RegisterDataLibraryScriptFunctions(lua_State* state);
-// DL_LoadBitmap, DL_ExtractBitmap, DL_ExtractPalette and DL_PrintSysVars.
-void RegisterDataLibraryAssetScriptFunctions(lua_State* state);

@@ -4,10 +4,12 @@
 #include "core/LoopState.h"
 #include "core/MainLoop.h"
 #include "core/OptionsManager.h"
+#include "graphics/Font.h"
 #include "support/EngineFixture.h"
 #include "support/StderrCapture.h"
 #include "graphics/Viewport.h"
 
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -212,4 +214,34 @@ TEST_F(GearTest, InputEventsReachTheControlsAndTicksResetThem)
     EXPECT_FALSE(cm->HadInput());
     HandleLoopEvent(&state, stick);
     EXPECT_FALSE(cm->HadInput());
+}
+
+TEST_F(GearTest, FrameRateTextKeepsTheStacksBalanced)
+{
+    BootFreeType();
+    Font font;
+    {
+        StderrCapture quiet;
+        font.LoadTrueType(PELLU_SOURCE_DIR "/game/Data/ZizurOvoro.ttf", 0, 0);
+    }
+    ASSERT_TRUE(font.IsLoaded());
+    EngineRecord* e = GetEngineRecord();
+    e->systemFont = &font;
+    e->measuredFps = 59.9f;
+    GLint model = 0, attributes = 0;
+    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &model);
+    glGetIntegerv(GL_ATTRIB_STACK_DEPTH, &attributes);
+    for (GearHandler render : {LevelSelectGear_Render, TitleGear_Render})
+    {
+        state.redraw = true;
+        render(&state);
+        EXPECT_FALSE(state.redraw);
+        GLint after = 0;
+        glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &after);
+        EXPECT_EQ(after, model);
+        glGetIntegerv(GL_ATTRIB_STACK_DEPTH, &after);
+        EXPECT_EQ(after, attributes);
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    e->systemFont = nullptr;
 }

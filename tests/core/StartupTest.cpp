@@ -1,6 +1,13 @@
 #include "audio/AudioManager.h"
 #include "core/EngineRecord.h"
+#include "core/NamedList.h"
 #include "core/Startup.h"
+#include "graphics/DisplayManager.h"
+#include "graphics/Font.h"
+#include "graphics/LoadInterrupt.h"
+#include "graphics/TextureSettings.h"
+#include "scripting/DataLibrary.h"
+#include "support/StderrCapture.h"
 #include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
@@ -112,4 +119,38 @@ TEST_F(CleanUpTest, ClearsEveryFieldItDestroys)
     EXPECT_EQ(e->display, nullptr);
     // A second clean-up finds nothing left to destroy.
     CleanUp();
+}
+
+TEST(StartupDrawing, ManagersAndPostProcessBringUpTheDrawingServices)
+{
+    if (!HaveDisplay()) GTEST_SKIP() << "no X display";
+    InitEngineRecord();
+    ASSERT_EQ(chdir(PELLU_SOURCE_DIR "/game"), 0);
+    ASSERT_TRUE(BootAllegro());
+    StderrCapture capture;
+    ASSERT_TRUE(BootManagers());
+    PostProcess();
+    std::string text = capture.Text();
+    EngineRecord* e = GetEngineRecord();
+
+    EXPECT_NE(text.find("[GL Wrangling] Begin\n"), std::string::npos);
+    EXPECT_NE(text.find("[GL Shaders] Begin\n"), std::string::npos);
+    EXPECT_NE(text.find("Booted font with "), std::string::npos);
+    EXPECT_NE(text.find("[Load Interrupt]\n Completed loading action!\n Counter was "), std::string::npos);
+    EXPECT_EQ(text.find("could not be read"), std::string::npos);
+    ASSERT_NE(GetDisplayManager(), nullptr);
+    EXPECT_NE(GetDisplayManager()->GetProgramList()->Find("XPaletteSwap"), nullptr);
+    ASSERT_NE(e->loadInterrupt, nullptr);
+    EXPECT_TRUE(e->loadInterrupt->IsActive());
+    EXPECT_EQ(TextureUploadHook, &LoadInterruptHook);
+    ASSERT_NE(e->systemFont, nullptr);
+    EXPECT_TRUE(e->systemFont->IsLoaded());
+    ASSERT_NE(GetDataLibrary(), nullptr);
+    EXPECT_EQ(GetDataLibrary()->GetEntry("Root/Fonts/All/All/SystemFont"), e->systemFont);
+
+    CleanUp();
+    EXPECT_EQ(e->loadInterrupt, nullptr);
+    EXPECT_EQ(e->systemFont, nullptr);
+    EXPECT_EQ(e->dataLibrary, nullptr);
+    EXPECT_EQ(TextureUploadHook, nullptr);
 }
