@@ -75,7 +75,6 @@ void FileBuffer::Read(void* destination, int elementSize, int count)
     if (want == 0) return;
     if (!loaded || want > size - cursor)
     {
-        memset(destination, 0, static_cast<size_t>(want));
         failed = true;
         return;
     }

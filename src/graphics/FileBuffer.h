@@ -29,9 +29,8 @@ public:
     void ClearFailure() { failed = false; }
 
     // Copies elementSize x count bytes from the cursor and moves past them.
-    // When fewer bytes remain, the destination is zero-filled instead, the
-    // cursor stays and the failure is remembered. A NULL destination does
-    // nothing.
+    // When fewer bytes remain, nothing is copied, the cursor stays and the
+    // failure is remembered. A NULL destination does nothing.
     void Read(void* destination, int elementSize, int count);
     // Moves the cursor; a position outside 0 to size is refused (and
     // remembered) and leaves the cursor where it was.

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Fixtures for lump-file tests: pictures written as PNG files and lump files
+// written by the vlfmake tool, as the game's data is made.
+
+struct Rgba
+{
+    uint8_t r, g, b, a;
+};
+
+// Saves a width x height PNG whose pixel (x, y), top row first, is pixel(x, y).
+bool SavePicture(const std::string& path, int width, int height, const std::function<Rgba(int x, int y)>& pixel);
+
+// Runs vlfmake with the arguments (shell words); returns its exit code and
+// fills output with what it printed on both streams.
+int RunVlfMake(const std::string& arguments, std::string* output = nullptr);
+
+std::vector<uint8_t> ReadWholeFile(const std::string& path);
+bool WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes);
+void WriteTextFile(const std::string& path, const std::string& text);
+
+// Offset of the named lump's tag in a lump file's bytes (from its
+// directory), or -1.
+long LumpOffset(const std::vector<uint8_t>& file, const std::string& name);
+// Offset of directory entry i's name-length byte, or -1.
+long DirectoryEntryOffset(const std::vector<uint8_t>& file, int index);
+
+void PutU32At(std::vector<uint8_t>& bytes, size_t at, uint32_t value);
+void PutU16At(std::vector<uint8_t>& bytes, size_t at, uint16_t value);
