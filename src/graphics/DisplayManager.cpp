@@ -3,7 +3,11 @@
 #include "core/EngineRecord.h"
 #include "core/NamedList.h"
 #include "core/OptionsManager.h"
+#include "core/DebugPrint.h"
 #include "core/TextHelpers.h"
+#include "graphics/GLEntryPoints.h"
+#include "graphics/GLEnumerations.h"
+#include "graphics/TextFile.h"
 #include "graphics/TextureSettings.h"
 
 #include <GL/gl.h>
@@ -22,6 +26,30 @@ bool OptionBool(OptionsManager* options, const char* name, bool fallback)
 int OptionInt(OptionsManager* options, const char* name, int fallback)
 {
     return options ? options->GetInt(name) : fallback;
+}
+
+// Entries of the program and shader lists: a heap box around a GL name.
+unsigned* BoxName(unsigned name)
+{
+    unsigned* box = static_cast<unsigned*>(malloc(sizeof(unsigned)));
+    *box = name;
+    return box;
+}
+
+void ProgramDeleter(void* data)
+{
+    unsigned* box = static_cast<unsigned*>(data);
+    if (!box) return;
+    if (gGL.glDeleteProgram) gGL.glDeleteProgram(*box);
+    free(box);
+}
+
+void ShaderDeleter(void* data)
+{
+    unsigned* box = static_cast<unsigned*>(data);
+    if (!box) return;
+    if (gGL.glDeleteShader) gGL.glDeleteShader(*box);
+    free(box);
 }
 }
 
@@ -89,6 +117,8 @@ DisplayManager::DisplayManager()
     glEnable(GL_ALPHA_TEST);
     glAlphaFunc(GL_GREATER, 0.0f);
 
+    BuildGLEnumerationTable();
+
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     gMaxTextureSize = maxSize;
@@ -151,4 +181,130 @@ DisplayModeEntry DisplayManager::GetCurrentMode(int* indexOut) const
 {
     if (indexOut) *indexOut = currentModeIndex;
     return GetMode(currentModeIndex);
+}
+
+void DisplayManager::CreateProgram(const char* name)
+{
+    if (!name || !HaveShaderEntryPoints()) return;
+    programs->PushBack(name, BoxName(gGL.glCreateProgram()), ProgramDeleter);
+}
+
+void DisplayManager::LoadShader(const char* name, const char* path, bool vertex)
+{
+    if (!name || !path || !HaveShaderEntryPoints()) return;
+    char* source = ReadTextFile(path);
+    if (!source)
+    {
+        // Compiling an empty source would only produce an unusable shader.
+        DebugForcePrint("Shader source %s could not be read; shader %s is not built\n", path, name);
+        return;
+    }
+    unsigned shader = gGL.glCreateShader(vertex ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER);
+    shaders->PushBack(name, BoxName(shader), ShaderDeleter);
+    const GLchar* text = source;
+    gGL.glShaderSource(shader, 1, &text, nullptr);
+    free(source);
+}
+
+void DisplayManager::AttachShader(const char* programName, const char* shaderName)
+{
+    if (!programName || !shaderName || !HaveShaderEntryPoints()) return;
+    unsigned* program = static_cast<unsigned*>(programs->Find(programName));
+    unsigned* shader = static_cast<unsigned*>(shaders->Find(shaderName));
+    if (program && shader) gGL.glAttachShader(*program, *shader);
+    else fprintf(stderr, "%p %p\n", static_cast<void*>(program), static_cast<void*>(shader));
+}
+
+void DisplayManager::CompileShaders()
+{
+    if (!HaveShaderEntryPoints()) return;
+    DebugPushPrint(false, "[DisplayManager] Compiling shaders\n");
+    for (int i = 0; i < shaders->GetCount(); i++)
+    {
+        unsigned shader = *static_cast<unsigned*>(shaders->GetAt(i));
+        GLint status = 0;
+        gGL.glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
+        if (status) continue;
+        gGL.glCompileShader(shader);
+        gGL.glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
+        DebugPrint("Shader %i %s Status: %i\n", static_cast<int>(shader), shaders->GetNameAt(i), status);
+        if (!status) PrintShaderInfoLog(shader);
+    }
+    DebugPopPrint("[DisplayManager] Finished shader compilation\n");
+}
+
+void DisplayManager::LinkProgram(const char* name)
+{
+    if (!name || !HaveShaderEntryPoints()) return;
+    unsigned* program = static_cast<unsigned*>(programs->Find(name));
+    if (!program) return;
+    gGL.glLinkProgram(*program);
+    PrintProgramInfoLog(*program);
+}
+
+void DisplayManager::PrintShaderInfoLog(unsigned shader)
+{
+    if (!gGL.glGetShaderiv || !gGL.glGetShaderInfoLog) return;
+    GLint length = 0;
+    gGL.glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    if (length <= 0) return;
+    char* log = static_cast<char*>(calloc(length + 1, 1));
+    gGL.glGetShaderInfoLog(shader, length, nullptr, log);
+    fprintf(stderr, "%s\n", log);
+    free(log);
+}
+
+void DisplayManager::PrintProgramInfoLog(unsigned program)
+{
+    if (!gGL.glGetProgramiv || !gGL.glGetProgramInfoLog) return;
+    GLint length = 0;
+    gGL.glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+    if (length <= 0) return;
+    char* log = static_cast<char*>(calloc(length + 1, 1));
+    gGL.glGetProgramInfoLog(program, length, nullptr, log);
+    fprintf(stderr, "%s\n", log);
+    free(log);
+}
+
+void DisplayManager::UseProgram(const char* name)
+{
+    if (!gGL.glUseProgram) return;
+    if (!name)
+    {
+        gGL.glUseProgram(0);
+        return;
+    }
+    currentProgram = 0;
+    unsigned* program = static_cast<unsigned*>(programs->Find(name));
+    if (!program) return;
+    gGL.glUseProgram(*program);
+    currentProgram = *program;
+}
+
+void DisplayManager::ClearShaders()
+{
+    programs->Clear();
+    shaders->Clear();
+}
+
+void DisplayManager::RegisterShaders()
+{
+    DebugPushPrint(true, "[GL Shaders] Begin\n");
+    if (!HaveShaderEntryPoints())
+    {
+        DebugForcePrint("OpenGL shader programs are not available; XPaletteSwap is not built\n");
+        DebugPopPrint("[GL Shaders] Done\n");
+        return;
+    }
+    DebugPrint("Register PaletteSwap Program\n");
+    CreateProgram("XPaletteSwap");
+    LoadShader("PaletteSwapVert", "Shaders/PaletteSwap.vert", true);
+    LoadShader("PaletteSwapFrag", "Shaders/PaletteSwap.frag", false);
+    AttachShader("XPaletteSwap", "PaletteSwapVert");
+    AttachShader("XPaletteSwap", "PaletteSwapFrag");
+    DebugPrint("Compiling\n");
+    CompileShaders();
+    DebugPrint("Linking\n");
+    LinkProgram("XPaletteSwap");
+    DebugPopPrint("[GL Shaders] Done\n");
 }

@@ -32,6 +32,23 @@ public:
 
     NamedList* GetProgramList() const { return programs; }
     NamedList* GetShaderList() const { return shaders; }
+
+    // GL programs and shaders, by name. A NULL name or path does nothing.
+    void CreateProgram(const char* name);
+    // A source file that cannot be read is reported and no shader is made.
+    void LoadShader(const char* name, const char* path, bool vertex);
+    void AttachShader(const char* programName, const char* shaderName);
+    void CompileShaders();
+    void LinkProgram(const char* name);
+    void PrintShaderInfoLog(unsigned shader);
+    void PrintProgramInfoLog(unsigned program);
+    // NULL stops the program in GL but keeps currentProgram.
+    void UseProgram(const char* name);
+    void ClearShaders();
+    // Builds "XPaletteSwap" from its two shader files.
+    void RegisterShaders();
+
+    // The program last made current through UseProgram.
     unsigned currentProgram;
 
 private:

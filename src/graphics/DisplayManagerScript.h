@@ -1,0 +1,6 @@
+#pragma once
+
+struct lua_State;
+
+// DM_GetEnumeration.
+void RegisterDisplayManagerScriptFunctions(lua_State* state);

@@ -1,0 +1,282 @@
+#include "graphics/TextureUpload.h"
+
+#include "graphics/GLEntryPoints.h"
+#include "graphics/ImageData.h"
+#include "graphics/TextureSettings.h"
+
+#include <allegro5/allegro.h>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+bool IsCompressed(int flag)
+{
+    return flag >= kTextureDXT1RGB && flag <= kTextureDXT5;
+}
+
+GLenum CompressedFormat(int flag)
+{
+    switch (flag)
+    {
+    case kTextureDXT1RGB: return GL_COMPRESSED_RGB_S3TC_DXT1_EXT;
+    case kTextureDXT1RGBA: return GL_COMPRESSED_RGBA_S3TC_DXT1_EXT;
+    case kTextureDXT3: return GL_COMPRESSED_RGBA_S3TC_DXT3_EXT;
+    default: return GL_COMPRESSED_RGBA_S3TC_DXT5_EXT;
+    }
+}
+
+void ClearGLErrors()
+{
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; i++)
+    {
+    }
+}
+}
+
+long long TextureDataSize(int width, int height, int flag)
+{
+    if (width <= 0 || height <= 0) return -1;
+    long long w = width, h = height;
+    switch (flag)
+    {
+    case kTextureRGBA: return w * h * 4;
+    case kTextureSingleTexel: return 4;
+    case kTextureDXT1RGB:
+    case kTextureDXT1RGBA: return ((w + 3) / 4) * ((h + 3) / 4) * 8;
+    case kTextureDXT3:
+    case kTextureDXT5: return ((w + 3) / 4) * ((h + 3) / 4) * 16;
+    default: return 0;
+    }
+}
+
+unsigned CreateTextureEx(const void* data, int w, int h, unsigned name, int flag, int size)
+{
+    if (!data || w <= 0 || h <= 0 || size <= 0) return 0;
+    if (flag == kTextureNone || flag == kTextureNone2) return 0;
+    if (flag < kTextureNone || flag > kTextureSingleTexel)
+    {
+        fprintf(stderr, "Warning: %i is not a valid compression flag!\n", flag);
+        return 0;
+    }
+    // One texel whatever size was given, so it never counts as oversize.
+    if (flag == kTextureSingleTexel) w = h = 1;
+
+    long long needed = TextureDataSize(w, h, flag);
+    if (needed > size)
+    {
+        fprintf(stderr, "Texture upload refused: %i bytes given for a %ix%i texture of compression flag %i, which needs %lli\n",
+                size, w, h, flag, needed);
+        return 0;
+    }
+
+    if (w > gMaxTextureSize || h > gMaxTextureSize)
+    {
+        // Tiles are cut from 4-byte texels; compressed blocks cannot be cut
+        // that way.
+        if (IsCompressed(flag))
+        {
+            fprintf(stderr, "Texture upload refused: a compressed %ix%i texture is larger than the maximum size %i\n", w, h,
+                    gMaxTextureSize);
+            return 0;
+        }
+        CreateTiledTexture(data, w, h, flag, size);
+        return 0;
+    }
+
+    if (IsCompressed(flag) && !gGL.glCompressedTexImage2D)
+    {
+        fprintf(stderr, "Texture upload refused: compressed textures are not available\n");
+        return 0;
+    }
+
+    ClearGLErrors();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    bool generated = false;
+    if (name == 0)
+    {
+        glGenTextures(1, &name);
+        generated = true;
+    }
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const TextureSettings& s = gTextureSettings;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, s.minFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, s.magFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, s.baseLevel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, s.maxLevel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, s.wrapS);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, s.wrapT);
+    // A bad setting must not count as a refused upload.
+    ClearGLErrors();
+
+    if (IsCompressed(flag))
+        gGL.glCompressedTexImage2D(GL_TEXTURE_2D, 0, CompressedFormat(flag), w, h, 0, static_cast<GLsizei>(needed), data);
+    else
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
+
+    GLenum error = glGetError();
+    if (error != GL_NO_ERROR)
+    {
+        fprintf(stderr, "Texture upload refused by OpenGL (error 0x%04X) for a %ix%i texture of compression flag %i\n",
+                error, w, h, flag);
+        if (generated) glDeleteTextures(1, &name);
+        return 0;
+    }
+
+    if (TextureUploadHook) TextureUploadHook();
+    return name;
+}
+
+unsigned CreateTexture(const void* data, int width, int height)
+{
+    return CreateTextureInto(data, width, height, 0);
+}
+
+unsigned CreateTextureInto(const void* data, int width, int height, unsigned name)
+{
+    long long size = TextureDataSize(width, height, kTextureRGBA);
+    if (size <= 0 || size > INT_MAX) return 0;
+    return CreateTextureEx(data, width, height, name, kTextureRGBA, static_cast<int>(size));
+}
+
+unsigned CreateSingleTexelTexture(const void* data, unsigned name)
+{
+    return CreateTextureEx(data, 1, 1, name, kTextureSingleTexel, 4);
+}
+
+void CreateTiledTexture(const void* data, int w, int h, int flag, int size)
+{
+    int m = gMaxTextureSize;
+    if (!data || w <= 0 || h <= 0 || size <= 0 || m <= 0) return;
+    // Tiles of an earlier split that nobody took over are freed here.
+    DiscardPendingTiles();
+    PendingTiles& p = gPendingTiles;
+    p.pending = true;
+    p.columns = (w + m - 1) / m;
+    p.rows = (h + m - 1) / m;
+    if (p.columns <= 0 || p.rows <= 0)
+    {
+        p.pending = false;
+        return;
+    }
+    p.tiles = static_cast<unsigned**>(calloc(p.columns, sizeof(unsigned*)));
+    for (int i = 0; i < p.columns; i++)
+    {
+        p.tiles[i] = static_cast<unsigned*>(calloc(p.rows, sizeof(unsigned)));
+        glGenTextures(p.rows, p.tiles[i]);
+    }
+    p.width = w;
+    p.height = h;
+    p.tileSize = m;
+    for (int i = 0; i < p.columns; i++)
+    {
+        for (int j = 0; j < p.rows; j++)
+        {
+            int pw = 0, ph = 0, psize = 0;
+            unsigned char* piece = ExtractSubImage(data, w, h, i * m, j * m, (i + 1) * m, (j + 1) * m, &pw, &ph, &psize);
+            if (!piece) continue;
+            CreateTextureEx(piece, pw, ph, p.tiles[i][j], flag, psize);
+            free(piece);
+        }
+    }
+}
+
+unsigned char* ExtractSubImage(const void* data, int width, int height, int x0, int y0, int x1, int y1, int* outWidth,
+                               int* outHeight, int* outSize)
+{
+    if (outWidth) *outWidth = 0;
+    if (outHeight) *outHeight = 0;
+    if (outSize) *outSize = 0;
+    if (!data || width <= 0 || height <= 0) return nullptr;
+    if (x0 < 0) x0 = 0;
+    if (y0 < 0) y0 = 0;
+    if (x1 > width) x1 = width;
+    if (y1 > height) y1 = height;
+    fprintf(stderr, "Array values %i %i to %i %i\n", x0, y0, x1, y1);
+    if (x1 <= x0 || y1 <= y0) return nullptr;
+    int w = x1 - x0, h = y1 - y0;
+    unsigned char* out = static_cast<unsigned char*>(malloc(static_cast<size_t>(w) * h * 4));
+    const unsigned char* in = static_cast<const unsigned char*>(data);
+    for (int row = 0; row < h; row++)
+    {
+        memcpy(out + static_cast<size_t>(row) * w * 4, in + (static_cast<size_t>(y0 + row) * width + x0) * 4,
+               static_cast<size_t>(w) * 4);
+    }
+    fprintf(stderr, " Done\n");
+    if (outWidth) *outWidth = w;
+    if (outHeight) *outHeight = h;
+    if (outSize) *outSize = w * h * 4;
+    return out;
+}
+
+unsigned char* LoadImagePixels(const char* path, int* outWidth, int* outHeight)
+{
+    if (outWidth) *outWidth = 0;
+    if (outHeight) *outHeight = 0;
+    if (!path) return nullptr;
+    // These stay set for later Allegro loads (the window icon).
+    al_set_new_bitmap_format(ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE);
+    al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP | ALLEGRO_MIN_LINEAR | ALLEGRO_NO_PREMULTIPLIED_ALPHA);
+    ALLEGRO_BITMAP* bitmap = al_load_bitmap(path);
+    if (!bitmap) return nullptr;
+    int w = al_get_bitmap_width(bitmap);
+    int h = al_get_bitmap_height(bitmap);
+    ALLEGRO_LOCKED_REGION* region = al_lock_bitmap(bitmap, ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE, ALLEGRO_LOCK_READONLY);
+    if (!region || w <= 0 || h <= 0)
+    {
+        if (region) al_unlock_bitmap(bitmap);
+        al_destroy_bitmap(bitmap);
+        return nullptr;
+    }
+    unsigned char* pixels = static_cast<unsigned char*>(malloc(static_cast<size_t>(w) * h * 4));
+    const unsigned char* rows = static_cast<const unsigned char*>(region->data);
+    for (int y = 0; y < h; y++)
+        memcpy(pixels + static_cast<size_t>(y) * w * 4, rows + static_cast<ptrdiff_t>(y) * region->pitch, static_cast<size_t>(w) * 4);
+    al_unlock_bitmap(bitmap);
+    al_destroy_bitmap(bitmap);
+    if (outWidth) *outWidth = w;
+    if (outHeight) *outHeight = h;
+    return pixels;
+}
+
+unsigned LoadImageTexture(const char* path)
+{
+    // Pending tiles belong to the upload that made them: never let a later
+    // load take over tiles an earlier one left behind.
+    DiscardPendingTiles();
+    if (!path) return 0;
+    int w = 0, h = 0;
+    unsigned char* pixels = LoadImagePixels(path, &w, &h);
+    if (!pixels) return 0;
+    unsigned name = CreateTexture(pixels, w, h);
+    free(pixels);
+    return name;
+}
+
+void StampTextureSettings(ImageData* image)
+{
+    if (image) image->settings = gTextureSettings;
+}
+
+unsigned UploadImageData(ImageData* image)
+{
+    if (!image) return 0;
+    // Only a file load takes tiles over; a lump image that does not fit
+    // is refused instead of leaving tiles behind.
+    if (image->width > gMaxTextureSize || image->height > gMaxTextureSize)
+    {
+        fprintf(stderr, "Texture upload refused: a %ix%i image is larger than the maximum size %i\n", image->width,
+                image->height, gMaxTextureSize);
+        return 0;
+    }
+    TextureSettings saved = gTextureSettings;
+    gTextureSettings = image->settings;
+    unsigned name = CreateTextureEx(image->data, image->width, image->height, static_cast<unsigned>(image->glName),
+                                    image->compression, image->dataSize);
+    gTextureSettings = saved;
+    return name;
+}

@@ -1,0 +1,69 @@
+#include "graphics/DrawFixture.h"
+
+#include "core/EngineRecord.h"
+
+#include "graphics/GLEntryPoints.h"
+#include "graphics/Projection.h"
+#include "graphics/TextureSettings.h"
+
+#include <GL/gl.h>
+#include <allegro5/allegro.h>
+#include <allegro5/allegro_image.h>
+
+void DrawTest::SetUp()
+{
+    DisplayTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    WrangleGLFunctions();
+    glViewport(0, 0, 800, 600);
+    PushOrthoProjection(800, 600);
+    glDisable(GL_DEPTH_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_TEXTURE_2D);
+    glColor4f(1, 1, 1, 1);
+}
+
+void DrawTest::TearDown()
+{
+    if (GetEngineRecord()->display) PopProjection();
+    ResetTextureSettings();
+    DiscardPendingTiles();
+    TextureUploadHook = nullptr;
+    DisplayTest::TearDown();
+}
+
+Rgba PixelAt(int x, int y)
+{
+    unsigned char rgba[4];
+    ReadBackPixel(x, 599 - y, rgba);
+    return Rgba{rgba[0], rgba[1], rgba[2], rgba[3]};
+}
+
+::testing::AssertionResult PixelIs(int x, int y, unsigned char r, unsigned char g, unsigned char b)
+{
+    Rgba p = PixelAt(x, y);
+    auto near = [](int a, int b) { return a - b <= 2 && b - a <= 2; };
+    if (near(p.r, r) && near(p.g, g) && near(p.b, b)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is (" << int(p.r) << ", " << int(p.g)
+                                         << ", " << int(p.b) << "), expected (" << int(r) << ", " << int(g) << ", "
+                                         << int(b) << ")";
+}
+
+bool WritePng(const std::string& path, const unsigned char* rgba, int width, int height)
+{
+    al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
+    al_set_new_bitmap_format(ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE);
+    ALLEGRO_BITMAP* bitmap = al_create_bitmap(width, height);
+    if (!bitmap) return false;
+    ALLEGRO_LOCKED_REGION* region = al_lock_bitmap(bitmap, ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE, ALLEGRO_LOCK_WRITEONLY);
+    for (int y = 0; y < height; y++)
+    {
+        unsigned char* row = static_cast<unsigned char*>(region->data) + y * region->pitch;
+        for (int i = 0; i < width * 4; i++) row[i] = rgba[(y * width) * 4 + i];
+    }
+    al_unlock_bitmap(bitmap);
+    bool saved = al_save_bitmap(path.c_str(), bitmap);
+    al_destroy_bitmap(bitmap);
+    return saved;
+}
