@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-bool SavePicture(const std::string& path, int width, int height, const std::function<Rgba(int x, int y)>& pixel)
+bool SavePicture(const std::string& path, int width, int height, const std::function<FixturePixel(int x, int y)>& pixel)
 {
     if (!EnsureAllegroSystem()) return false;
     al_set_new_bitmap_format(ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE);
@@ -20,7 +20,7 @@ bool SavePicture(const std::string& path, int width, int height, const std::func
         uint8_t* row = static_cast<uint8_t*>(region->data) + static_cast<ptrdiff_t>(y) * region->pitch;
         for (int x = 0; x < width; x++)
         {
-            Rgba c = pixel(x, y);
+            FixturePixel c = pixel(x, y);
             row[x * 4 + 0] = c.r;
             row[x * 4 + 1] = c.g;
             row[x * 4 + 2] = c.b;
