@@ -22,3 +22,8 @@ protected:
 
 // List deleter for RootObject data: runs the virtual deleting destructor.
 void DeleteRootObject(void* data);
+
+// True when the address is that of a RootObject that has not been destroyed.
+// Untyped pointers (the script active object) are checked with it before
+// their type code is read.
+bool IsLiveRootObject(const void* address);

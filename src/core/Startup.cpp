@@ -9,6 +9,8 @@
 #include "core/OptionsManager.h"
 #include "core/TextHelpers.h"
 #include "graphics/DisplayManager.h"
+#include "scripting/DataLibrary.h"
+#include "scripting/LuaManager.h"
 
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_font.h>
@@ -171,8 +173,10 @@ void CleanUp()
     // Each field is cleared as its manager goes, so that nothing destroyed
     // later can reach a manager that is already gone.
     EngineRecord* e = GetEngineRecord();
+    DestroyManager(e->luaManager);
     DestroyManager(e->displayManager);
     DestroyManager(e->optionsManager);
+    DestroyManager(e->dataLibrary);
     if (e->tickTimer) al_destroy_timer(e->tickTimer);
     e->tickTimer = nullptr;
     if (e->eventQueue) al_destroy_event_queue(e->eventQueue);
