@@ -151,12 +151,13 @@ void From565(unsigned v, int* rgb)
 }
 
 // One 4x4 block of texels (row 0 first): punch-through alpha when any texel
-// is transparent, four colours otherwise, both ends from the bounding box.
+// is transparent, four colours otherwise; the ends are the two opaque
+// texels farthest apart, so a block of two flat colours keeps both exactly.
 void EncodeBlock(const uint8_t texels[16][4], std::vector<uint8_t>& out)
 {
     bool transparent = false;
-    int lo[3] = {255, 255, 255}, hi[3] = {0, 0, 0};
-    int opaque = 0;
+    int ends[2] = {-1, -1};
+    int farthest = -1;
     for (int i = 0; i < 16; i++)
     {
         if (texels[i][3] < 128)
@@ -164,16 +165,20 @@ void EncodeBlock(const uint8_t texels[16][4], std::vector<uint8_t>& out)
             transparent = true;
             continue;
         }
-        opaque++;
-        for (int k = 0; k < 3; k++)
+        for (int j = i; j < 16; j++)
         {
-            lo[k] = std::min(lo[k], static_cast<int>(texels[i][k]));
-            hi[k] = std::max(hi[k], static_cast<int>(texels[i][k]));
+            if (texels[j][3] < 128) continue;
+            int d = 0;
+            for (int k = 0; k < 3; k++) d += (texels[i][k] - texels[j][k]) * (texels[i][k] - texels[j][k]);
+            if (d > farthest)
+            {
+                farthest = d;
+                ends[0] = i;
+                ends[1] = j;
+            }
         }
     }
-    uint8_t a[3] = {static_cast<uint8_t>(hi[0]), static_cast<uint8_t>(hi[1]), static_cast<uint8_t>(hi[2])};
-    uint8_t b[3] = {static_cast<uint8_t>(lo[0]), static_cast<uint8_t>(lo[1]), static_cast<uint8_t>(lo[2])};
-    unsigned c0 = opaque ? To565(a) : 0, c1 = opaque ? To565(b) : 0;
+    unsigned c0 = ends[0] >= 0 ? To565(texels[ends[0]]) : 0, c1 = ends[1] >= 0 ? To565(texels[ends[1]]) : 0;
     // Four-colour mode needs c0 > c1, three-colour (with transparency) c0 <= c1.
     if (transparent ? c0 > c1 : c0 < c1) std::swap(c0, c1);
     if (!transparent && c0 == c1)

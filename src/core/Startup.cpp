@@ -9,6 +9,8 @@
 #include "core/OptionsManager.h"
 #include "core/TextHelpers.h"
 #include "graphics/DisplayManager.h"
+#include "graphics/VeskoFileSystem.h"
+#include "graphics/VeskoLumpManager.h"
 #include "scripting/DataLibrary.h"
 #include "scripting/LuaManager.h"
 
@@ -95,6 +97,9 @@ bool BootManagers()
     EngineRecord* e = GetEngineRecord();
     DebugPushPrint(e->startupDebug, "[Begin Manager Boot]\n");
 
+    // Created first of all managers and never destroyed.
+    if (!e->lumpManager) e->lumpManager = new VeskoLumpManager();
+
     e->optionsManager = new OptionsManager();
     e->optionsManager->DefineBuiltinOptions();
     DebugPrint("Options Manager\n");
@@ -114,8 +119,10 @@ bool BootManagers()
     return true;
 }
 
-void RegisterScriptBindings(lua_State*)
+void RegisterScriptBindings(lua_State* state)
 {
+    RegisterFileSystemScriptFunctions(state);
+    RegisterLumpFileScriptFunctions(state);
 }
 
 void RegisterEventSources()

@@ -247,6 +247,14 @@ char* VeskoLumpManager::ReadShortText()
     return text;
 }
 
+const uint8_t* VeskoLumpManager::ReadSpan(int n)
+{
+    if (!buffer || n < 0 || GetRemaining() < n) return nullptr;
+    const uint8_t* at = buffer->GetData() + buffer->GetCursor();
+    buffer->Seek(buffer->GetCursor() + n);
+    return at;
+}
+
 VeskoLumpManager* GetVeskoLumpManager()
 {
     return GetLumpManager();

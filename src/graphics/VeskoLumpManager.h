@@ -94,6 +94,9 @@ public:
     // A length byte and that many bytes, as a new zero-terminated text;
     // NULL when the bytes run past the end of the file.
     char* ReadShortText();
+    // The next n bytes in place (valid while the file stays open), moving
+    // past them; NULL when fewer remain.
+    const uint8_t* ReadSpan(int n);
     // Bytes left between the cursor and the end of the file.
     int GetRemaining() const;
 

@@ -1,6 +1,7 @@
 #include "graphics/FileBuffer.h"
 
 #include "support/LumpFixtures.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,8 @@ TEST(FileBuffer, ReadsAreBoundedAndFailureIsRemembered)
 
 TEST(FileBuffer, LoadsWholeFiles)
 {
+    TempDir dir;
+    dir.Enter();
     WriteTextFile("buffer.bin", "hello");
     FileBuffer buffer;
     ASSERT_TRUE(buffer.Load("buffer.bin"));

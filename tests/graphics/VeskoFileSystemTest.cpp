@@ -5,6 +5,7 @@
 #include "support/EngineFixture.h"
 #include "support/LumpFixtures.h"
 #include "support/StderrCapture.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(EnsureAllegroSystem());
+        dir.Enter();
         InitEngineRecord();
         state = luaL_newstate();
         RegisterFileSystemScriptFunctions(state);
@@ -49,6 +51,7 @@ protected:
         size_t at = path.rfind(folder);
         return at == std::string::npos ? path : path.substr(at);
     }
+    TempDir dir;
     lua_State* state = nullptr;
 };
 

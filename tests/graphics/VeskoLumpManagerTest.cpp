@@ -3,6 +3,7 @@
 #include "core/EngineRecord.h"
 #include "support/LumpFixtures.h"
 #include "support/StderrCapture.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,8 @@ std::string Tagged(const char* tag, const std::string& payload)
 
 TEST(VeskoLumpManager, FindsSortedNamesAndChecksTags)
 {
+    TempDir dir;
+    dir.Enter();
     WriteWholeFile("abc.vlf", HandMadeFile({{"A", Tagged("IMAGE", "1")},
                                              {"B", Tagged("CLIPPER", "2")},
                                              {"C", Tagged("PALETTE", "3")}}));
@@ -77,6 +80,8 @@ TEST(VeskoLumpManager, FindsSortedNamesAndChecksTags)
 
 TEST(VeskoLumpManager, EmptyDirectoryFindsNothing)
 {
+    TempDir dir;
+    dir.Enter();
     WriteWholeFile("empty.vlf", HandMadeFile({}));
     VeskoLumpManager lumps;
     lumps.Open("empty.vlf");
@@ -89,6 +94,8 @@ TEST(VeskoLumpManager, EmptyDirectoryFindsNothing)
 
 TEST(VeskoLumpManager, ReopeningTheOpenFileKeepsItsCursor)
 {
+    TempDir dir;
+    dir.Enter();
     WriteWholeFile("one.vlf", HandMadeFile({{"A", Tagged("CLIP", "xyz")}}));
     WriteWholeFile("two.vlf", HandMadeFile({{"B", Tagged("CLIP", "xyz")}}));
     VeskoLumpManager lumps;
@@ -116,6 +123,8 @@ TEST(VeskoLumpManager, ReopeningTheOpenFileKeepsItsCursor)
 // entry, and nothing stays open.
 TEST(VeskoLumpManager, RefusesDirectoriesThatDoNotFit)
 {
+    TempDir dir;
+    dir.Enter();
     std::vector<uint8_t> good = HandMadeFile({{"Alpha", Tagged("CLIP", "1234")}, {"Beta", Tagged("CLIP", "5678")}});
     long second = DirectoryEntryOffset(good, 1);
     struct Case
@@ -153,8 +162,9 @@ class LumpScriptTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        dir.Enter();
         InitEngineRecord();
-        GetEngineRecord()->lumpManager = new VeskoLumpManager();
+        if (!GetEngineRecord()->lumpManager) GetEngineRecord()->lumpManager = new VeskoLumpManager();
         state = luaL_newstate();
         luaL_openlibs(state);
         RegisterLumpFileScriptFunctions(state);
@@ -171,6 +181,7 @@ protected:
         EXPECT_EQ(luaL_dostring(state, code), 0) << lua_tostring(state, -1);
         return capture.Text();
     }
+    TempDir dir;
     lua_State* state = nullptr;
 };
 

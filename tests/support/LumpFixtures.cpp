@@ -6,6 +6,7 @@
 #include <allegro5/allegro_image.h>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 
 bool SavePicture(const std::string& path, int width, int height, const std::function<FixturePixel(int x, int y)>& pixel)
 {
@@ -118,4 +119,33 @@ void PutU16At(std::vector<uint8_t>& bytes, size_t at, uint16_t value)
 {
     bytes[at] = static_cast<uint8_t>(value);
     bytes[at + 1] = static_cast<uint8_t>(value >> 8);
+}
+
+bool FixtureSolid(int x, int y)
+{
+    return y >= 10 || x == y || (x == 19 && y == 0);
+}
+
+bool MakeFixtureFile(const std::string& path, std::string* output)
+{
+    FixturePixel red{255, 0, 0, 255}, blue{0, 0, 255, 255}, clear{0, 0, 0, 0};
+    bool ok = SavePicture("fixture-back.png", 20, 12, [](int x, int y) {
+        return FixturePixel{static_cast<uint8_t>(x * 10), static_cast<uint8_t>(y * 20), 100, 255};
+    });
+    ok = ok && SavePicture("fixture-front.png", 20, 12, [&](int x, int y) { return (x >= 8 && x < 16 && y < 8) ? red : clear; });
+    ok = ok && SavePicture("fixture-clip.png", 20, 12, [](int x, int y) {
+        return FixtureSolid(x, y) ? FixturePixel{0, 0, 0, 255} : FixturePixel{255, 255, 255, 255};
+    });
+    ok = ok && SavePicture("fixture-pic.png", 4, 4, [&](int, int y) { return y < 2 ? red : blue; });
+    if (!ok) return false;
+    WriteTextFile("fixture-pal.txt", "ff0000 00ff00 0000ff\nDark 110000 001100 000011\nPale ffeeee eeffee eeeeff\n");
+    mkdir("fixture-scripts", 0755);
+    mkdir("fixture-scripts/Sub", 0755);
+    WriteTextFile("fixture-scripts/Hello.lua", "hello = 'from the tarball'\n");
+    WriteTextFile("fixture-scripts/Sub/Set.lua", "set = (set or 0) + 1\n");
+    return RunVlfMake(path + " --map-back fixture-back.png --map-front fixture-front.png --map-clip fixture-clip.png"
+                             " --chunk 8x8 --names Back Front Clip --extra 7 Forest"
+                             " --image Pic fixture-pic.png --image-dxt1 PicD fixture-pic.png"
+                             " --palette Pal fixture-pal.txt --scripts fixture-scripts",
+                      output) == 0;
 }

@@ -32,3 +32,12 @@ long DirectoryEntryOffset(const std::vector<uint8_t>& file, int index);
 
 void PutU32At(std::vector<uint8_t>& bytes, size_t at, uint32_t value);
 void PutU16At(std::vector<uint8_t>& bytes, size_t at, uint16_t value);
+
+// The standard small fixture, made in the working directory by vlfmake:
+// a map of 20 by 12 pixels in chunks of 8 by 8 (3 by 2 chunks, the last
+// column and row cut short) whose collision picture is solid where
+// FixtureSolid says; a front layer only in chunk (1, 0); the IMAGE lumps
+// "Pic" (4 by 4, top half red, bottom half blue) and "PicD" (the same as
+// DXT1); the PALETTE "Pal"; the scripts "Hello.lua" and "Sub/Set.lua".
+bool MakeFixtureFile(const std::string& path, std::string* output = nullptr);
+bool FixtureSolid(int x, int y);
