@@ -9,6 +9,7 @@
 #include "core/OptionsManager.h"
 #include "core/TextHelpers.h"
 #include "graphics/DisplayManager.h"
+#include "graphics/LoadInterrupt.h"
 #include "graphics/VeskoFileSystem.h"
 #include "graphics/VeskoLumpManager.h"
 #include "scripting/DataLibrary.h"
@@ -180,6 +181,7 @@ void CleanUp()
     // Each field is cleared as its manager goes, so that nothing destroyed
     // later can reach a manager that is already gone.
     EngineRecord* e = GetEngineRecord();
+    DestroyManager(e->loadInterrupt);
     DestroyManager(e->luaManager);
     DestroyManager(e->displayManager);
     DestroyManager(e->optionsManager);

@@ -1,0 +1,5 @@
+#include "graphics/FontScript.h"
+
+void RegisterFontScriptFunctions(lua_State*)
+{
+}

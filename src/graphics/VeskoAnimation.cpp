@@ -1,0 +1,123 @@
+#include "graphics/VeskoAnimation.h"
+
+#include "core/DebugPrint.h"
+
+#include <cstdlib>
+
+VeskoAnimation::VeskoAnimation()
+    : frameCount(0), frames(nullptr), loopTicks(1), ticksPerFrame(1.0f), manualTiming(false), durations(nullptr),
+      durationCount(0)
+{
+    typeCode = kTypeCode;
+}
+
+VeskoAnimation::~VeskoAnimation()
+{
+    free(frames);
+    free(durations);
+}
+
+void DeleteVeskoAnimation(void* animation)
+{
+    if (animation) delete static_cast<VeskoAnimation*>(animation);
+}
+
+Texture* VeskoAnimation::GetFrame(int index) const
+{
+    if (index < 0 || index >= frameCount) return nullptr;
+    return frames[index];
+}
+
+int VeskoAnimation::GetDuration(int index) const
+{
+    if (!durations || index < 0 || index >= frameCount) return 0;
+    return durations[index];
+}
+
+int VeskoAnimation::GetFrameIndexAtTick(int tick) const
+{
+    // An empty loop has no frame to show (and nothing to divide by).
+    if (tick < 0 || loopTicks <= 0) return 0;
+    int r = tick % loopTicks;
+    if (manualTiming && durations)
+    {
+        int index = 0;
+        while (index < frameCount && r >= durations[index])
+        {
+            r -= durations[index];
+            index++;
+        }
+        return index;
+    }
+    return static_cast<int>(r / ticksPerFrame);
+}
+
+Texture* VeskoAnimation::GetFrameAtTick(int tick) const
+{
+    if (tick < 0 || loopTicks <= 0) return nullptr;
+    return GetFrame(GetFrameIndexAtTick(tick));
+}
+
+void VeskoAnimation::SetFrameCount(int n)
+{
+    free(frames);
+    frames = nullptr;
+    frameCount = 0;
+    if (n <= 0) return;
+    frameCount = n;
+    frames = static_cast<Texture**>(calloc(n, sizeof(Texture*)));
+    loopTicks = static_cast<int>(n * ticksPerFrame);
+    // Timed frames are written by index, so under manual timing the
+    // durations must cover the new count: keep those set so far and give
+    // new frames 1 tick.
+    if (manualTiming || durations)
+    {
+        int* resized = static_cast<int*>(realloc(durations, n * sizeof(int)));
+        if (!resized)
+        {
+            free(durations);
+            durations = nullptr;
+            durationCount = 0;
+            return;
+        }
+        durations = resized;
+        for (int i = durationCount; i < n; i++) durations[i] = 1;
+        durationCount = n;
+    }
+}
+
+void VeskoAnimation::SetManualTiming(bool on)
+{
+    free(durations);
+    durations = nullptr;
+    durationCount = 0;
+    manualTiming = on;
+    if (!on || frameCount <= 0) return;
+    durations = static_cast<int*>(malloc(frameCount * sizeof(int)));
+    for (int i = 0; i < frameCount; i++) durations[i] = 1;
+    durationCount = frameCount;
+}
+
+void VeskoAnimation::SetFrame(int index, Texture* frame)
+{
+    if (index < 0 || index >= frameCount) return;
+    frames[index] = frame;
+    DebugPrint("  Was %p\n", static_cast<void*>(frame));
+}
+
+void VeskoAnimation::SetFrameTimed(int index, Texture* frame, int ticks)
+{
+    if (index < 0 || index >= frameCount || !durations || index >= durationCount) return;
+    frames[index] = frame;
+    durations[index] = ticks;
+    int sum = 0;
+    for (int i = 0; i < frameCount; i++) sum += durations[i];
+    loopTicks = sum;
+}
+
+void VeskoAnimation::SetTicksPerFrame(float ticks)
+{
+    if (ticks == 0.0f) ticks = 1.0f;
+    ticksPerFrame = ticks;
+    loopTicks = static_cast<int>(frameCount * ticks);
+}
