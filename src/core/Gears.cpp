@@ -1,5 +1,6 @@
 #include "core/Gears.h"
 
+#include "core/ControlManager.h"
 #include "core/DebugPrint.h"
 #include "core/EngineRecord.h"
 #include "core/LoopState.h"
@@ -34,22 +35,36 @@ void SelectDrawBuffer()
     if (display) glDrawBuffer(display->IsBackBufferTarget() ? GL_BACK : GL_FRONT);
 }
 
+void UpdateControls()
+{
+    if (ControlManager* controls = GetControlManager()) controls->Update();
+}
+
+void ResetControlInputs()
+{
+    if (ControlManager* controls = GetControlManager()) controls->ResetInputFlags();
+}
+
 void TickBody(const char* channel, const char* begin, const char* complete, bool transitions, LoopState* state)
 {
     DebugPushPrintOption(channel, "%s", begin);
     DebugPrint("Controls\n");
+    UpdateControls();
     DebugPrint("Hotkeys\n");
     DebugPrint("GUI\n");
     if (transitions) DebugPrint("Transition Manager\n");
     state->redraw = true;
     DebugPopPrint("%s", complete);
+    ResetControlInputs();
 }
 }
 
 void GameGear_HandleEvent(LoopState* state)
 {
     EngineRecord* e = GetEngineRecord();
-    switch (e->currentEvent.type)
+    ControlManager* controls = GetControlManager();
+    const ALLEGRO_EVENT& event = e->currentEvent;
+    switch (event.type)
     {
     case ALLEGRO_EVENT_TIMER:
         if (e->tickHandler) e->tickHandler(state);
@@ -60,10 +75,32 @@ void GameGear_HandleEvent(LoopState* state)
     case ALLEGRO_EVENT_KEY_DOWN:
     case ALLEGRO_EVENT_KEY_UP:
         if (al_is_keyboard_installed()) al_get_keyboard_state(&state->keyboardState);
+        if (controls)
+        {
+            // The manager borrows the state until its next update.
+            controls->SetKeyboardState(&state->keyboardState);
+            if (event.type == ALLEGRO_EVENT_KEY_DOWN) controls->RegisterInput(event.keyboard.keycode, -1, -1);
+        }
+        break;
+    case ALLEGRO_EVENT_MOUSE_AXES:
+    case ALLEGRO_EVENT_MOUSE_ENTER_DISPLAY:
+        if (controls) controls->SetMousePosition(static_cast<float>(event.mouse.x), static_cast<float>(event.mouse.y),
+                                                 static_cast<float>(event.mouse.z));
         break;
     case ALLEGRO_EVENT_MOUSE_BUTTON_DOWN:
     case ALLEGRO_EVENT_MOUSE_BUTTON_UP:
         if (al_is_mouse_installed()) al_get_mouse_state(&state->mouseState);
+        if (controls)
+        {
+            controls->SetMouseState(&state->mouseState);
+            if (event.type == ALLEGRO_EVENT_MOUSE_BUTTON_DOWN)
+                controls->RegisterInput(-1, static_cast<int>(event.mouse.button), -1);
+        }
+        break;
+    case ALLEGRO_EVENT_JOYSTICK_AXIS:
+    case ALLEGRO_EVENT_JOYSTICK_BUTTON_DOWN:
+    case ALLEGRO_EVENT_JOYSTICK_BUTTON_UP:
+        if (controls && e->joystick) controls->RegisterInput(-1, -1, event.joystick.button);
         break;
     default:
         break;
@@ -76,6 +113,7 @@ void GameGear_Timer(LoopState* state)
     DebugPushPrintOption("Debug_GameGear", "[Timer] Begin\n");
     e->inTick = true;
     DebugPrint("Controls\n");
+    UpdateControls();
     DebugPrint("Hotkeys\n");
     DebugPrint("GUI\n");
     DebugPrint("Map Manager\n");
@@ -84,6 +122,7 @@ void GameGear_Timer(LoopState* state)
     DebugPrint("Transition Manager\n");
     state->redraw = true;
     DebugPopPrint("[Timer] Complete\n");
+    ResetControlInputs();
     e->inTick = false;
 }
 

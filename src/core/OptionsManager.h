@@ -74,3 +74,7 @@ private:
     float tuningValues[10];
 };
 
+
+struct lua_State;
+// OM_DefineOption, OM_GetOption and OM_SetOption.
+void RegisterOptionsManagerScriptFunctions(lua_State* state);

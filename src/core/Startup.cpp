@@ -1,6 +1,7 @@
 #include "core/Startup.h"
 
 #include "audio/AudioManager.h"
+#include "core/ControlManager.h"
 #include "core/DebugPrint.h"
 #include "core/EngineRecord.h"
 #include "core/Gears.h"
@@ -13,6 +14,7 @@
 #include "graphics/VeskoFileSystem.h"
 #include "graphics/VeskoLumpManager.h"
 #include "scripting/DataLibrary.h"
+#include "scripting/DataLibraryScript.h"
 #include "scripting/LuaManager.h"
 
 #include <allegro5/allegro.h>
@@ -101,10 +103,27 @@ bool BootManagers()
     // Created first of all managers and never destroyed.
     if (!e->lumpManager) e->lumpManager = new VeskoLumpManager();
 
+    e->luaManager = new LuaManager();
+    RegisterScriptBindings(e->luaManager->GetLuaState());
+    e->luaManager->ExecuteScript("Bootstrap.lua");
+    DebugPrint("Lua Manager\n");
+
+    e->luaManager->ExecuteScript("Data/Scripts/SetupFuncs.lua");
+    DebugPrint("Lua Defaults\n");
+
+    e->controlManager = new ControlManager();
+    e->controlManager->AddDefaultControls();
+    DebugPrint("Control Manager\n");
+
     e->optionsManager = new OptionsManager();
     e->optionsManager->DefineBuiltinOptions();
+    RegisterLuaManagerCommands();
     DebugPrint("Options Manager\n");
 
+    // Always from the disk, even when "Bootstrap.lua" switched script
+    // loading to a script lump file.
+    e->luaManager->SetBypassTarballOnce(true);
+    e->luaManager->ExecuteScript("Configuration.lua");
     e->optionsManager->ApplyDebugFlags();
     DebugPrint("Configuration.lua\n");
 
@@ -116,6 +135,9 @@ bool BootManagers()
     }
     DebugPrint("Display Created\n");
 
+    e->dataLibrary = new DataLibrary();
+    DebugPrint("Created DataLibrary\n");
+
     DebugPopPrint("[Complete Manager Boot]\n");
     return true;
 }
@@ -123,7 +145,11 @@ bool BootManagers()
 void RegisterScriptBindings(lua_State* state)
 {
     RegisterFileSystemScriptFunctions(state);
+    RegisterDataLibraryScriptFunctions(state);
+    RegisterControlManagerScriptFunctions(state);
+    RegisterDebugScriptFunctions(state);
     RegisterLumpFileScriptFunctions(state);
+    RegisterOptionsManagerScriptFunctions(state);
 }
 
 void RegisterEventSources()
@@ -139,6 +165,7 @@ void RegisterEventSources()
 void LoadResources()
 {
     DebugPushPrintOption("Debug_LoadResources", "[Loading Resources]\n");
+    if (LuaManager* lua = GetLuaManager()) lua->ExecuteScript("Data/Scripts/Startup.lua");
     DebugPopPrint("[Done Loading Resources]\n");
 }
 
@@ -184,6 +211,7 @@ void CleanUp()
     DestroyManager(e->loadInterrupt);
     DestroyManager(e->luaManager);
     DestroyManager(e->displayManager);
+    DestroyManager(e->controlManager);
     DestroyManager(e->optionsManager);
     DestroyManager(e->dataLibrary);
     if (e->tickTimer) al_destroy_timer(e->tickTimer);

@@ -1,8 +1,11 @@
 #include "core/EngineRecord.h"
 #include "graphics/DrawFixture.h"
 #include "graphics/ImageData.h"
+#include "graphics/PaletteSwap.h"
 #include "graphics/Texture.h"
 #include "graphics/VeskoLumpManager.h"
+#include "scripting/DataLibrary.h"
+#include "scripting/DataLibraryScript.h"
 #include "scripting/LuaManager.h"
 #include "support/LumpFixtures.h"
 #include "support/ScriptFixture.h"
@@ -58,6 +61,11 @@ const FixtureFile& Fixture()
         std::string output;
         EXPECT_TRUE(MakeFixtureFile("fixture.vlf", &output)) << output;
         fixture.bytes = ReadWholeFile("fixture.vlf");
+    }
+    // Tests that share a process each work in their own folder.
+    else if (ReadWholeFile("fixture.vlf").empty())
+    {
+        WriteWholeFile("fixture.vlf", fixture.bytes);
     }
     return fixture;
 }
@@ -338,7 +346,10 @@ protected:
 
 TEST_F(TarballTest, ScriptsComeFromTheTarballFirst)
 {
-    ASSERT_FALSE(Fixture().bytes.empty());
+    mkdir("fixture-scripts", 0755);
+    mkdir("fixture-scripts/Sub", 0755);
+    WriteTextFile("fixture-scripts/Hello.lua", "hello = 'from the tarball'\n");
+    WriteTextFile("fixture-scripts/Sub/Set.lua", "set = (set or 0) + 1\n");
     mkdir("Data", 0755);
     mkdir("Data/Scripts", 0755);
     WriteTextFile("Data/Scripts/Hello.lua", "hello = 'from the disk'\n");
@@ -352,8 +363,9 @@ TEST_F(TarballTest, ScriptsComeFromTheTarballFirst)
     ASSERT_TRUE(lm->IsTarballMode());
 
     // Another lump file taking the tarball's place changes nothing.
-    WriteWholeFile("other.vlf", ReadWholeFile("fixture.vlf"));
+    WriteWholeFile("other.vlf", ReadWholeFile("scripts.vlf"));
     GetVeskoLumpManager()->Open("other.vlf");
+    ASSERT_STREQ(GetVeskoLumpManager()->GetOpenPath(), "other.vlf");
 
     lm->ExecuteScript("Data/Scripts/Hello.lua");
     EXPECT_EQ(Text("hello"), "from the tarball");
@@ -402,4 +414,87 @@ TEST_F(TarballTest, DamagedAndMissingTarballs)
     EXPECT_TRUE(GetLuaManager()->IsTarballMode());
     GetLuaManager()->ExecuteScript("Data/Scripts/A.lua");
     EXPECT_EQ(Number("a"), 1);
+}
+
+TEST(LumpReaders, PalettesAndTheirDamage)
+{
+    TempDir dir;
+    dir.Enter();
+    const FixtureFile& good = Fixture();
+    VeskoLumpManager lumps;
+    lumps.Open("fixture.vlf");
+    StderrCapture capture;
+    std::unique_ptr<PaletteSwap> swap(lumps.ExtractPalette("Pal"));
+    ASSERT_TRUE(swap);
+    EXPECT_EQ(capture.Text(), "Loading Palette Data Pal\n");
+    ASSERT_EQ(swap->GetColorCount(), 3);
+    EXPECT_FLOAT_EQ(swap->GetSourceColor(1).g, 1.0f);
+    EXPECT_FLOAT_EQ(swap->GetPaletteColor("Dark", 0).r, 0x11 / 255.0f);
+    EXPECT_FLOAT_EQ(swap->GetPaletteColor("Pale", 2).b, 1.0f);
+    EXPECT_EQ(lumps.ExtractPalette("Pic"), nullptr);
+
+    size_t pal = good.Lump("Pal");
+    size_t count = pal + 4 + 9;  // the palette count after three source colours
+    struct Case
+    {
+        std::function<void(std::vector<uint8_t>&)> damage;
+        const char* expected;
+    } cases[] = {
+        {[&](std::vector<uint8_t>& f) { PutU32At(f, pal, 0x7FFFFFFF); }, "2147483647 colours need more than"},
+        {[&](std::vector<uint8_t>& f) { PutU32At(f, pal, 0xFFFFFFFF); }, "colour count -1 is negative"},
+        {[&](std::vector<uint8_t>& f) { PutU32At(f, count, 1000000); }, "1000000 palettes of 3 colours"},
+        {[&](std::vector<uint8_t>& f) { PutU32At(f, count, 0x80000000u); }, "palette count -2147483648"},
+        {[&](std::vector<uint8_t>& f) { f[count + 4] = 64; }, "palette 0 has a name of 64 bytes, longer than 63"},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<uint8_t> bytes = good.bytes;
+        c.damage(bytes);
+        WriteWholeFile("damaged.vlf", bytes);
+        lumps.Close();
+        lumps.Open("damaged.vlf");
+        StderrCapture damaged;
+        EXPECT_EQ(lumps.ExtractPalette("Pal"), nullptr) << c.expected;
+        std::string text = damaged.Text();
+        EXPECT_NE(text.find("damaged lump file damaged.vlf, lump Pal: "), std::string::npos) << text;
+        EXPECT_NE(text.find(c.expected), std::string::npos) << text;
+    }
+}
+
+class LumpLibraryTest : public ScriptTest
+{
+protected:
+    void SetUp() override
+    {
+        dir.Enter();
+        ScriptTest::SetUp();
+        if (!GetEngineRecord()->lumpManager) GetEngineRecord()->lumpManager = new VeskoLumpManager();
+        RegisterLumpFileScriptFunctions(L());
+        RegisterDataLibraryScriptFunctions(L());
+    }
+    TempDir dir;
+};
+
+TEST_F(LumpLibraryTest, ExtractedPalettesAreStoredOrReported)
+{
+    ASSERT_FALSE(Fixture().bytes.empty());
+    GetVeskoLumpManager()->Close();
+    StderrCapture none;
+    ASSERT_TRUE(Run("DL_ExtractBitmap('Pic', 'Root/Images/A/B/C')"));
+    EXPECT_EQ(none.Text(), "DL_ExtractBitmap:  Failed, no Bitmap named Pic found.\n");
+
+    StderrCapture capture;
+    ASSERT_TRUE(Run("VLF_Open('fixture.vlf') DL_AddPath('Root/Palettes/All/Game/')"
+                    "DL_ExtractPalette('Pal', 'Root/Palettes/All/Game/Pal')"
+                    "DL_ExtractPalette('Pal', 'Root/Palettes/No/Heading/Pal')"
+                    "DL_ExtractPalette('Nope', 'Root/Palettes/All/Game/Nope')"
+                    "DL_ExtractPalette('Pal')"));
+    std::string text = capture.Text();
+    EXPECT_NE(text.find("DL_ExtractPalette:  Failed, no Palette named Nope found.\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("DL_ExtractPalette: Failed, invalid argument list\n"), std::string::npos) << text;
+    PaletteSwap* stored = static_cast<PaletteSwap*>(GetDataLibrary()->GetEntry("Root/Palettes/All/Game/Pal"));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->GetColorCount(), 3);
+    // The palette refused for want of a Heading is destroyed, not leaked
+    // (the leak checker watches).
 }

@@ -1,0 +1,82 @@
+// The Debug_ script functions: scripts use the same print stack as the
+// engine. Script text is printed as it is, never as a format, and a wrong
+// argument count does nothing and prints nothing.
+#include "core/DebugPrint.h"
+
+#include "core/EngineRecord.h"
+#include "scripting/ScriptHelpers.h"
+
+#include <allegro5/allegro.h>
+#include <lua.hpp>
+
+namespace
+{
+int Debug_PushPrint(lua_State* state)
+{
+    if (lua_gettop(state) != 2) return 0;
+    bool enabled = lua_toboolean(state, 1) != 0;
+    const char* text = lua_tostring(state, 2);
+    if (text) DebugPushPrint(enabled, "%s", text);
+    else DebugPushState(enabled);
+    return 0;
+}
+
+int Debug_PushPrintS(lua_State* state)
+{
+    if (lua_gettop(state) != 2) return 0;
+    const char* channel = lua_tostring(state, 1);
+    const char* text = lua_tostring(state, 2);
+    // Without a text the level is opened disabled, as the engine's own
+    // print stack does for a level it cannot consult.
+    if (text) DebugPushPrintOption(channel, "%s", text);
+    else DebugPushState(false);
+    return 0;
+}
+
+int Debug_PopPrint(lua_State* state)
+{
+    if (lua_gettop(state) != 1) return 0;
+    const char* text = lua_tostring(state, 1);
+    if (text) DebugPopPrint("%s", text);
+    else DebugPopState();
+    return 0;
+}
+
+int Debug_Print(lua_State* state)
+{
+    if (lua_gettop(state) != 1) return 0;
+    const char* text = lua_tostring(state, 1);
+    if (text) DebugPrint("%s", text);
+    return 0;
+}
+
+int Debug_ForcePrint(lua_State* state)
+{
+    if (lua_gettop(state) != 1) return 0;
+    const char* text = lua_tostring(state, 1);
+    if (text) DebugForcePrint("%s", text);
+    return 0;
+}
+
+int Debug_DropEvents(lua_State*)
+{
+    ALLEGRO_EVENT_QUEUE* queue = GetEngineRecord()->eventQueue;
+    if (queue)
+    {
+        while (al_drop_next_event(queue))
+        {
+        }
+    }
+    return 0;
+}
+}
+
+void RegisterDebugScriptFunctions(lua_State* state)
+{
+    RegisterScriptFunction(state, "Debug_PushPrint", Debug_PushPrint);
+    RegisterScriptFunction(state, "Debug_PushPrintS", Debug_PushPrintS);
+    RegisterScriptFunction(state, "Debug_PopPrint", Debug_PopPrint);
+    RegisterScriptFunction(state, "Debug_Print", Debug_Print);
+    RegisterScriptFunction(state, "Debug_ForcePrint", Debug_ForcePrint);
+    RegisterScriptFunction(state, "Debug_DropEvents", Debug_DropEvents);
+}

@@ -1,0 +1,221 @@
+// Every script-function family built so far, called wrongly: the exact
+// messages on the error stream, the neutral results, and which messages the
+// silence flag mutes (the shared ones) and which it does not (own texts).
+#include "core/ControlManager.h"
+#include "core/EngineRecord.h"
+#include "core/OptionsManager.h"
+#include "core/RootObject.h"
+#include "core/Startup.h"
+#include "scripting/DataLibrary.h"
+#include "scripting/DataList.h"
+#include "scripting/LuaManager.h"
+#include "scripting/ScriptHelpers.h"
+#include "support/ScriptFixture.h"
+#include "support/StderrCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+struct Case
+{
+    const char* code;      // sets the global r
+    const char* message;   // exact text on the error stream
+    const char* result;    // r as text ("<nil>" for no result)
+    bool shared;           // a shared message, muted by the silence flag
+};
+
+class PlainObject : public RootObject
+{
+};
+
+class ScriptFamiliesTest : public ScriptTest
+{
+protected:
+    void SetUp() override
+    {
+        ScriptTest::SetUp();
+        EngineRecord* e = GetEngineRecord();
+        e->controlManager = new ControlManager();
+        e->controlManager->AddDefaultControls();
+        RegisterScriptBindings(L());
+        RegisterDataListScriptFunctions(L());
+    }
+    void TearDown() override
+    {
+        ScriptSilenceFlag = false;
+        ScriptTest::TearDown();
+    }
+
+    void Check(const Case& c)
+    {
+        for (bool silent : {false, true})
+        {
+            ASSERT_TRUE(Run("r = nil"));
+            ScriptSilenceFlag = silent;
+            StderrCapture err;
+            bool ran = Run(c.code);
+            ScriptSilenceFlag = false;
+            std::string text = err.Text();
+            EXPECT_TRUE(ran) << c.code;
+            std::string expected = silent && c.shared ? "" : c.message;
+            EXPECT_EQ(text, expected) << c.code << (silent ? " (silenced)" : "");
+            EXPECT_EQ(Text("r"), c.result) << c.code;
+        }
+    }
+};
+}
+
+TEST_F(ScriptFamiliesTest, WrongArgumentLists)
+{
+    const Case cases[] = {
+        {"r = LM_GetRandomNumber(1)", "LM_GetRandomNumber: Failed, invalid argument list\n", "0", true},
+        {"r = LM_GetScriptArgument()", "LM_GetScriptArgument: Failed, invalid argument list\n", "NULL", true},
+        {"r = LM_GetScriptArgument(0, 1, 2)", "LM_GetScriptArgument: Failed, invalid argument list\n", "NULL", true},
+        {"r = LM_BootTarballMode()", "LM_BootTarballMode: Failed, invalid argument list\n", "<nil>", true},
+        {"r = LM_ExecuteScript()", "LM_ExecuteScript: Failed, invalid argument list\n", "<nil>", true},
+        {"r = LM_NewMacro('m')", "LM_NewMacro: Failed, invalid argument list\n", "<nil>", true},
+        {"r = LM_AppendMacro('m')", "LM_AppendMacro: Failed, invalid argument list\n", "<nil>", true},
+        {"r = LM_Call()", "LM_Call: Failed, invalid argument list\n", "<nil>", true},
+
+        {"r = DL_AddPath()", "DL_AddPath:  Failed, invalid argument list\n", "<nil>", false},
+        {"r = DL_SetActiveObject('a', 'b')", "DL_SetActiveObject:  Failed, invalid argument list\n", "<nil>", false},
+        {"r = DL_Purge('ALL')", "DL_Purge:  Failed, invalid argument list\n", "<nil>", false},
+        {"r = DL_PushIndexedObject()", "DL_PushIndexedObject:  Failed, invalid argument list\n", "<nil>", false},
+        {"r = VM_Exists()", "VM_Exists:  Failed, invalid argument list\n", "false", false},
+        {"r = VM_SetVar('Root/V/A/B/C', 'N')", "VM_SetVar:  Failed, invalid argument list\n", "<nil>", false},
+        {"r = VM_RemVar()", "VM_RemVar:  Failed, invalid argument list\n", "<nil>", false},
+        {"r = VM_GetVar('Root/V/A/B/C')", "VM_GetVar:  Failed, invalid argument list\n", "0", false},
+        {"r = VM_SetSaveFlag('Root/V/A/B/C')", "VM_SetSaveFlag:  Failed, invalid argument list\n", "<nil>", false},
+
+        {"r = DataList_Define('a', 'N')", "DataList_SetData:  Failed, invalid argument list\n", "<nil>", false},
+        {"r = DataList_SetData('a', 'N')", "DataList_SetData:  Failed, invalid argument list\n", "<nil>", false},
+        {"r = DataList_GetData('a')", "DataList_GetData:  Failed, invalid argument list\n", "0", false},
+
+        {"r = Profile_Begin()", "Profile_Begin: Failed, invalid argument list\n", "<nil>", true},
+        {"r = Profile_SetActive('a', 'b')", "Profile_SetActive: Failed, invalid argument list\n", "<nil>", true},
+        {"r = CM_Rebind('Jump', 'KEY_Z')", "CM_Rebind: Failed, invalid argument list\n", "<nil>", true},
+
+        {"r = Debug_PushPrint(true, 'a', 'b')", "", "<nil>", false},
+        {"r = Debug_PushPrintS('TRUE')", "", "<nil>", false},
+        {"r = Debug_PopPrint()", "", "<nil>", false},
+        {"r = Debug_Print()", "", "<nil>", false},
+        {"r = Debug_ForcePrint('a', 'b')", "", "<nil>", false},
+
+        {"r = OM_DefineOption('a', 'B')", "OM_DefineOption: Failed, invalid argument list\n", "<nil>", true},
+        {"r = OM_GetOption()", "OM_GetOption:  Failed, invalid argument list\n", "-700", false},
+        {"r = OM_SetOption('WinSizeX')", "OM_SetOption:  Failed, invalid argument list\n", "<nil>", false},
+    };
+    for (const Case& c : cases) Check(c);
+}
+
+TEST_F(ScriptFamiliesTest, WrongTargetsNamesAndLetters)
+{
+    DataLibrary* library = GetDataLibrary();
+    ASSERT_TRUE(Run("VM_SetVar('Root/Vars/A/B/Var', 'N', 3)"));
+    const Case noActive[] = {
+        {"r = DataList_SetData('a', 'N', 1)", "DataList_SetData:  Failed, no active object\n", "<nil>", false},
+        {"r = DataList_Define('a', 'N', 1)", "DataList_SetData:  Failed, no active object\n", "<nil>", false},
+        {"r = DataList_GetData('a', 'N')", "DataList_GetData:  Failed, no active object\n", "0", false},
+        {"r = DL_GetActiveObjectType()",
+         "DataLibrary::GetActiveObjectType warning, active object is currently NULL.\n", "-1", false},
+        {"r = DL_ActiveIsValid()", "", "false", false},
+        {"r = DL_IndexDLObject()", "", "0", false},
+    };
+    for (const Case& c : noActive) Check(c);
+
+    // Active objects of the wrong kind: a script variable, a plain engine
+    // object. Neither is used as a data list.
+    PlainObject plain;
+    for (void* wrong : {library->GetEntry("Root/Vars/A/B/Var"), static_cast<void*>(&plain)})
+    {
+        library->SetActiveObjectPointer(wrong);
+        Check({"r = DataList_SetData('a', 'N', 1)", "DataList_SetData:  Failed, no active object\n", "<nil>", false});
+        Check({"r = DataList_GetData('a', 'N')", "DataList_GetData:  Failed, no active object\n", "0", false});
+    }
+    library->SetActiveObjectPointer(&plain);
+    Check({"r = DL_GetActiveObjectType()", "", "0", false});
+
+    DataList list;
+    library->SetActiveObjectPointer(&list);
+    const Case names[] = {
+        {"r = DataList_GetData('a', 's')", "DataList_GetData:  Failed, cannot resolve type s\n", "0", false},
+        {"r = DataList_SetData('a', 'n', 1)", "DataList_SetData:  Failed, cannot resolve type n\n", "<nil>", false},
+        {"r = DataList_GetData('undefined', 'N')", "", "0", false},
+        {"r = VM_GetVar('Root/Vars/A/B/Var', 'n')", "VM_GetVar:  Failed, can't resolve n\n", "0", false},
+        {"r = VM_GetVar('Root/Vars/A/B/Never', 'N')", "", "0", false},
+        {"r = OM_GetOption('NoSuchOption')", "OM_GetOption:  Failed, option NoSuchOption not found\n", "-700", false},
+        {"r = OM_SetOption('NoSuchOption', 1)", "OM_SetOption:  Failed, option NoSuchOption not found\n", "<nil>",
+         false},
+        {"r = CM_Rebind('Jump', 'BOGUS', 'NULL')", "Warning, could not resolve control type BOGUS\n", "<nil>", false},
+        {"r = CM_Rebind('Jump', 'JOYTHING', nil)", "Warning, type JOYTHING is not a valid Joystick type.\n", "<nil>",
+         false},
+        {"r = Debug_ForcePrint('%s %d %n\\n')", "%s %d %n\n", "<nil>", false},
+        {"r = LM_Call('NoSuchMacro')", "Lua arg 0 = NoSuchMacro\n", "<nil>", false},
+    };
+    for (const Case& c : names) Check(c);
+}
+
+TEST_F(ScriptFamiliesTest, SilenceFlagMutesLuaErrorsButNotOwnTexts)
+{
+    ASSERT_TRUE(Run("LM_SetSilenceFlag(true)"));
+    StderrCapture err;
+    EXPECT_FALSE(Run("error('hidden')"));
+    EXPECT_TRUE(Run("MapLikeShared = LM_GetRandomNumber() DL_AddPath()"));
+    EXPECT_EQ(err.Text(), "DL_AddPath:  Failed, invalid argument list\n");
+    EXPECT_TRUE(ScriptSilenceFlag);
+    ASSERT_TRUE(Run("LM_SetSilenceFlag(false)"));
+    EXPECT_FALSE(ScriptSilenceFlag);
+}
+
+// Functions whose manager does not exist yet (called from the early
+// start-up scripts) fail as with a wrong argument list.
+class EarlyScriptTest : public ScriptTest
+{
+protected:
+    bool WantDataLibrary() const override { return false; }
+    void SetUp() override
+    {
+        ScriptTest::SetUp();
+        delete GetEngineRecord()->optionsManager;
+        GetEngineRecord()->optionsManager = nullptr;
+        RegisterScriptBindings(L());
+        RegisterDataListScriptFunctions(L());
+    }
+};
+
+TEST_F(EarlyScriptTest, FunctionsOfMissingManagersFailCleanly)
+{
+    const Case cases[] = {
+        {"r = DL_AddPath('Root/A/B/C')", "DL_AddPath:  Failed, invalid argument list\n", "<nil>", false},
+        {"r = DL_PushActiveEntity()", "DL_PushActiveEntity:  Failed, invalid argument list\n", "<nil>", false},
+        {"r = DL_ActiveIsValid()", "DL_ActiveIsValid:  Failed, invalid argument list\n", "false", false},
+        {"r = DL_GetActiveObjectType()", "DL_GetActiveObjectType:  Failed, invalid argument list\n", "-1", false},
+        {"r = DL_IndexDLObject()", "DL_IndexDLObject:  Failed, invalid argument list\n", "0", false},
+        {"r = VM_Exists('Root/A/B/C/D')", "VM_Exists:  Failed, invalid argument list\n", "false", false},
+        {"r = VM_GetVar('Root/A/B/C/D', 'N')", "VM_GetVar:  Failed, invalid argument list\n", "0", false},
+        {"r = VM_SetVar('Root/A/B/C/D', 'N', 1)", "VM_SetVar:  Failed, invalid argument list\n", "<nil>", false},
+        {"r = DataList_GetData('a', 'N')", "DataList_GetData:  Failed, invalid argument list\n", "0", false},
+        {"r = CM_Rebind('Jump', 'KEY_Z', 'NULL')", "CM_Rebind: Failed, invalid argument list\n", "<nil>", true},
+        {"r = Profile_End()", "Profile_End: Failed, invalid argument list\n", "<nil>", true},
+        {"r = OM_DefineOption('a', 'B', true)", "OM_DefineOption: Failed, invalid argument list\n", "<nil>", true},
+        {"r = OM_GetOption('WinSizeX')", "OM_GetOption:  Failed, invalid argument list\n", "-700", false},
+        {"r = OM_SetOption('WinSizeX', 1)", "OM_SetOption:  Failed, invalid argument list\n", "<nil>", false},
+        {"Debug_PushPrintS('TRUE', 'x\\n') Debug_Print('y\\n') Debug_PopPrint('z\\n') r = 1", "", "1", false},
+    };
+    for (const Case& c : cases)
+    {
+        for (bool silent : {false, true})
+        {
+            ASSERT_TRUE(Run("r = nil"));
+            ScriptSilenceFlag = silent;
+            StderrCapture err;
+            EXPECT_TRUE(Run(c.code)) << c.code;
+            ScriptSilenceFlag = false;
+            EXPECT_EQ(err.Text(), silent && c.shared ? "" : c.message) << c.code;
+            EXPECT_EQ(Text("r"), c.result) << c.code;
+        }
+    }
+}
