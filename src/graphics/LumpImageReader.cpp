@@ -9,6 +9,12 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace
+{
+// Far beyond the largest texture any GL accepts; a side above this is damage.
+const int32_t kMaxImageSide = 1 << 20;
+}
+
 ImageData* VeskoLumpManager::LoadImageData(const char* name)
 {
     if (!IsFileOpen() || !name) return nullptr;
@@ -54,45 +60,65 @@ ImageData* VeskoLumpManager::LoadImageData(const char* name)
     DebugPrint("Statistcs read %i %i\n", image->fullWidth, image->fullHeight);
     DebugPrint("Raw data to read: %s %i bytes\n", name, dataSize);
 
-    const char* problem = nullptr;
-    long long needed = TextureDataSize(image->width, image->height, flag);
+    if (!ImageFieldsFit(name, image, dataSize))
+    {
+        delete image;
+        DebugPopState();
+        return nullptr;
+    }
+    const uint8_t* texels = ReadSpan(dataSize);
+    image->data = static_cast<unsigned char*>(malloc(dataSize > 0 ? static_cast<size_t>(dataSize) : 1));
+    if (dataSize > 0) memcpy(image->data, texels, static_cast<size_t>(dataSize));
+    image->dataSize = dataSize;
+    DebugPrint("Data read successfully\n");
+    uint8_t regions = 0;
+    if (!ReadU8(&regions) || GetRemaining() < 8 * regions)
+    {
+        ReportDamage(name, "its region list is cut off by the end of the file");
+        delete image;
+        DebugPopState();
+        return nullptr;
+    }
+    image->regionCount = regions;
+    image->regions = static_cast<TextureRegion*>(calloc(regions ? regions : 1, sizeof(TextureRegion)));
+    for (int i = 0; i < regions; i++)
+    {
+        uint16_t v[4];
+        for (int k = 0; k < 4; k++) ReadU16(&v[k]);
+        image->regions[i] = TextureRegion{static_cast<int16_t>(v[0]), static_cast<int16_t>(v[1]),
+                                          static_cast<int16_t>(v[2]), static_cast<int16_t>(v[3])};
+    }
+    DebugPopPrint("Image data loaded\n");
+    return image;
+}
+
+bool VeskoLumpManager::ImageFieldsFit(const char* name, const ImageData* image, int32_t dataSize)
+{
     if (image->width < 0 || image->height < 0 || image->fullWidth < 0 || image->fullHeight < 0)
-        problem = "a negative size";
-    else if (dataSize < 0 || dataSize > GetRemaining())
+    {
+        ReportDamage(name, "the IMAGE has a negative size");
+        return false;
+    }
+    if (image->width > kMaxImageSide || image->height > kMaxImageSide)
+    {
+        ReportDamage(name, "a size of %ix%i is beyond any texture", image->width, image->height);
+        return false;
+    }
+    if (dataSize < 0 || dataSize > GetRemaining())
+    {
         ReportDamage(name, "its data size of %i bytes is more than the %i bytes left in the file", dataSize,
                      GetRemaining());
-    else if (needed > dataSize && flag != kTextureNone2)
-        ReportDamage(name, "its %i bytes of data are too few for a %ix%i image of compression %i (%lli needed)",
-                     dataSize, image->width, image->height, flag, needed);
-    else
-    {
-        const uint8_t* texels = ReadSpan(dataSize);
-        image->data = static_cast<unsigned char*>(malloc(dataSize > 0 ? static_cast<size_t>(dataSize) : 1));
-        if (dataSize > 0) memcpy(image->data, texels, static_cast<size_t>(dataSize));
-        image->dataSize = dataSize;
-        DebugPrint("Data read successfully\n");
-        uint8_t regions = 0;
-        if (!ReadU8(&regions) || GetRemaining() < 8 * regions)
-            problem = "its region list is cut off by the end of the file";
-        else
-        {
-            image->regionCount = regions;
-            image->regions = static_cast<TextureRegion*>(calloc(regions ? regions : 1, sizeof(TextureRegion)));
-            for (int i = 0; i < regions; i++)
-            {
-                uint16_t v[4];
-                for (int k = 0; k < 4; k++) ReadU16(&v[k]);
-                image->regions[i] = TextureRegion{static_cast<int16_t>(v[0]), static_cast<int16_t>(v[1]),
-                                                  static_cast<int16_t>(v[2]), static_cast<int16_t>(v[3])};
-            }
-            DebugPopPrint("Image data loaded\n");
-            return image;
-        }
+        return false;
     }
-    if (problem) ReportDamage(name, "the IMAGE has %s", problem);
-    delete image;
-    DebugPopState();
-    return nullptr;
+    // The upload reads as many bytes as the format needs for the size.
+    long long needed = TextureDataSize(image->width, image->height, image->compression);
+    if (needed > dataSize)
+    {
+        ReportDamage(name, "its %i bytes of data are too few for a %ix%i image of compression %i (%lli needed)",
+                     dataSize, image->width, image->height, image->compression, needed);
+        return false;
+    }
+    return true;
 }
 
 Texture* VeskoLumpManager::ExtractBitmap(const char* name)

@@ -79,6 +79,10 @@ LineartLevel* VeskoLumpManager::GetLineartLevel(const char* name)
              static_cast<long long>(columns) * rows > kMaxChunks)
         ReportDamage(name, "a grid of %i by %i chunks is out of range (1 to %i a side, at most %lli chunks)", columns,
                      rows, kMaxGridSide, kMaxChunks);
+    else if (static_cast<long long>(columns) * rows > GetLumpCount())
+        // Every chunk has at least its back layer in the file.
+        ReportDamage(name, "a grid of %i by %i chunks is more than the %u lumps of the file hold", columns, rows,
+                     GetLumpCount());
     else if (chunkWidth < 1 || chunkHeight < 1 || chunkWidth > kMaxChunkSide || chunkHeight > kMaxChunkSide)
         ReportDamage(name, "a chunk size of %i by %i pixels is out of range (1 to %i)", chunkWidth, chunkHeight,
                      kMaxChunkSide);

@@ -102,6 +102,8 @@ public:
 
 private:
     bool ReadDirectory();
+    // Checks an IMAGE's sizes against the bytes there; reports and refuses.
+    bool ImageFieldsFit(const char* name, const ImageData* image, int32_t dataSize);
 
     bool open;
     char* path;

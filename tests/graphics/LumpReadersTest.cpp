@@ -203,14 +203,10 @@ TEST(LumpReaders, DamagedFieldsAreRefused)
         {"AMapInfo", [&](std::vector<uint8_t>& f) { PutU32At(f, map + 5, 0); }, "grid of 3 by 0 chunks"},
         {"AMapInfo", [&](std::vector<uint8_t>& f) { PutU32At(f, map + 1, 70000); }, "out of range"},
         {"AMapInfo", [&](std::vector<uint8_t>& f) { PutU32At(f, map + 5, 1000000); }, "out of range"},
+        {"AMapInfo", [&](std::vector<uint8_t>& f) { PutU32At(f, map + 5, 100); }, "more than the 20 lumps"},
         {"AMapInfo", [&](std::vector<uint8_t>& f) { PutU32At(f, map + 13, 0); }, "chunk size of 0 by 8"},
         {"AMapInfo", [&](std::vector<uint8_t>& f) { PutU32At(f, map + 17, 0x80000000u); }, "chunk size of 8 by"},
-        {"AMapInfo",
-         [&](std::vector<uint8_t>& f) {
-             PutU32At(f, map + 1, 65535);
-             PutU32At(f, map + 13, 65535);
-         },
-         "is too large"},
+{"AMapInfo", [&](std::vector<uint8_t>& f) { PutU32At(f, map + 17, 70000); }, "chunk size of 8 by 70000"},
         {"Clip000000", [&](std::vector<uint8_t>& f) { PutU32At(f, clip + 5, 0x7FFFFFF0u); }, "more than the"},
         {"Clip000000", [&](std::vector<uint8_t>& f) { PutU32At(f, clip + 5, 7); }, "shorter than its 8 rows"},
         {"Clip000000", [&](std::vector<uint8_t>& f) { PutU16At(f, clip + 1, 9); }, "shorter than its 8 rows of 9"},
@@ -219,6 +215,7 @@ TEST(LumpReaders, DamagedFieldsAreRefused)
         {"Pic", [&](std::vector<uint8_t>& f) { PutU32At(f, pic + 25, 60); }, "too few for a 4x4 image"},
         {"Pic", [&](std::vector<uint8_t>& f) { PutU32At(f, pic + 17, 5); }, "too few for a 5x4 image"},
         {"Pic", [&](std::vector<uint8_t>& f) { PutU32At(f, pic + 21, 0xFFFFFFFFu); }, "a negative size"},
+        {"Pic", [&](std::vector<uint8_t>& f) { PutU32At(f, pic + 17, 0x7FFFFFFFu); }, "beyond any texture"},
         {"PicD", [&](std::vector<uint8_t>& f) { f[picd + 29 + 8] = 255; }, "region list is cut off"},
         {"Hello.lua", [&](std::vector<uint8_t>& f) { PutU32At(f, script, 100000); }, "script size of 100000"},
     };
