@@ -203,7 +203,7 @@ TEST(LumpReaders, DamagedFieldsAreRefused)
         {"AMapInfo", [&](std::vector<uint8_t>& f) { PutU32At(f, map + 5, 0); }, "grid of 3 by 0 chunks"},
         {"AMapInfo", [&](std::vector<uint8_t>& f) { PutU32At(f, map + 1, 70000); }, "out of range"},
         {"AMapInfo", [&](std::vector<uint8_t>& f) { PutU32At(f, map + 5, 1000000); }, "out of range"},
-        {"AMapInfo", [&](std::vector<uint8_t>& f) { PutU32At(f, map + 5, 100); }, "more than the 20 lumps"},
+        {"AMapInfo", [&](std::vector<uint8_t>& f) { PutU32At(f, map + 5, 100); }, "more than the 19 lumps"},
         {"AMapInfo", [&](std::vector<uint8_t>& f) { PutU32At(f, map + 13, 0); }, "chunk size of 0 by 8"},
         {"AMapInfo", [&](std::vector<uint8_t>& f) { PutU32At(f, map + 17, 0x80000000u); }, "chunk size of 8 by"},
 {"AMapInfo", [&](std::vector<uint8_t>& f) { PutU32At(f, map + 17, 70000); }, "chunk size of 8 by 70000"},
