@@ -56,7 +56,7 @@ void LineartChunk::SetClipMask(unsigned width, unsigned height, const uint8_t* b
 {
     FreeMask();
     if (width == 0 || height == 0 || !bits) return;
-    mask = static_cast<uint8_t*>(calloc(static_cast<size_t>(width) * height, 1));
+    mask = static_cast<uint8_t*>(malloc(static_cast<size_t>(width) * height));
     if (!mask) return;
     maskWidth = width;
     maskHeight = height;
@@ -64,11 +64,11 @@ void LineartChunk::SetClipMask(unsigned width, unsigned height, const uint8_t* b
     for (unsigned y = 0; y < height; y++)
     {
         size_t rowStart = static_cast<size_t>(y) * rowBytes;
-        for (unsigned x = 0; x < width; x++)
+        uint8_t* cell = mask + y;
+        for (unsigned x = 0; x < width; x++, cell += height)
         {
             size_t at = rowStart + x / 8;
-            if (at >= byteCount) break;
-            if (bits[at] & (1u << (x % 8))) mask[static_cast<size_t>(x) * height + y] = 1;
+            *cell = (at < byteCount && (bits[at] >> (x % 8)) & 1) ? 1 : 0;
         }
     }
 }
