@@ -21,11 +21,13 @@ void InitEngineRecord()
 {
     EngineRecord& e = gEngine;
     NamedList* listings = e.fileSystemStack;
+    VeskoLumpManager* lumps = e.lumpManager;
     free(e.programPath);
     memset(static_cast<void*>(&e), 0, sizeof e);
-    // The listing stack lives for the whole process; a second init (tests
-    // boot the engine more than once) keeps the one list.
+    // The listing stack and the lump manager live for the whole process; a
+    // second init (tests boot the engine more than once) keeps them.
     e.fileSystemStack = listings ? listings : new NamedList(true);
+    e.lumpManager = lumps;
     e.windowWidth = 800;
     e.windowHeight = 600;
     e.logicalWidth = 240;

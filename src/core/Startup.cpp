@@ -17,6 +17,8 @@
 #include "graphics/LoadInterrupt.h"
 #include "graphics/TextureScript.h"
 #include "graphics/VeskoAnimationScript.h"
+#include "graphics/VeskoFileSystem.h"
+#include "graphics/VeskoLumpManager.h"
 #include "scripting/DataLibrary.h"
 #include "scripting/DataLibraryAssetScript.h"
 #include "scripting/DataLibraryScript.h"
@@ -124,6 +126,9 @@ bool BootManagers()
     EngineRecord* e = GetEngineRecord();
     DebugPushPrint(e->startupDebug, "[Begin Manager Boot]\n");
 
+    // Created first of all managers and never destroyed.
+    if (!e->lumpManager) e->lumpManager = new VeskoLumpManager();
+
     e->luaManager = new LuaManager();
     RegisterScriptBindings(e->luaManager->GetLuaState());
     e->luaManager->ExecuteScript("Bootstrap.lua");
@@ -180,11 +185,13 @@ void RegisterScriptBindings(lua_State* state)
 {
     RegisterTextureScriptFunctions(state);
     RegisterFontScriptFunctions(state);
+    RegisterFileSystemScriptFunctions(state);
     RegisterVeskoAnimationScriptFunctions(state);
     RegisterDataLibraryScriptFunctions(state);
     RegisterControlManagerScriptFunctions(state);
     RegisterDebugScriptFunctions(state);
     RegisterDisplayManagerScriptFunctions(state);
+    RegisterLumpFileScriptFunctions(state);
     RegisterOptionsManagerScriptFunctions(state);
 }
 

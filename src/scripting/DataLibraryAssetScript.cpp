@@ -3,6 +3,7 @@
 #include "core/NamedList.h"
 #include "graphics/Texture.h"
 #include "scripting/DataLibrary.h"
+#include "scripting/DataLibraryLumpScript.h"
 #include "scripting/ScriptHelpers.h"
 
 #include <cstdio>
@@ -54,5 +55,7 @@ int DL_PrintSysVars(lua_State* state)
 void RegisterDataLibraryAssetScriptFunctions(lua_State* state)
 {
     RegisterScriptFunction(state, "DL_LoadBitmap", DL_LoadBitmap);
+    RegisterScriptFunction(state, "DL_ExtractBitmap", DL_ExtractBitmap);
+    RegisterScriptFunction(state, "DL_ExtractPalette", DL_ExtractPalette);
     RegisterScriptFunction(state, "DL_PrintSysVars", DL_PrintSysVars);
 }

@@ -5,6 +5,7 @@
 #include "core/ListDeleters.h"
 #include "core/NamedList.h"
 #include "core/TextHelpers.h"
+#include "graphics/VeskoLumpManager.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -203,7 +204,26 @@ void LuaManager::BootTarballMode(const char* path)
 {
     ClearTarballScripts();
     if (!path || !FileExists(path)) return;
-    // Reading the scripts out of a lump file needs the lump reader, which
-    // hands them to InstallTarballScripts; without one the file is refused.
-    DebugForcePrint("LuaManager:  File exists but tarball was invalid: %s\n", path);
+    VeskoLumpManager* lumps = GetVeskoLumpManager();
+    if (lumps) lumps->Open(path);
+    if (!lumps || !lumps->IsFileOpen())
+    {
+        DebugForcePrint("LuaManager:  File exists but tarball was invalid: %s\n", path);
+        return;
+    }
+    int count = static_cast<int>(lumps->GetLumpCount());
+    TarballScript** scripts = static_cast<TarballScript**>(calloc(count ? count : 1, sizeof(TarballScript*)));
+    // A damaged script lump is reported by the reader and left out.
+    int kept = 0;
+    for (int i = 0; i < count; i++)
+    {
+        TarballScript* script = lumps->LoadTarballScript(i);
+        if (script) scripts[kept++] = script;
+    }
+    // Lookups halve the array, so it must be in strcmp order even when a
+    // file's directory is not.
+    qsort(scripts, static_cast<size_t>(kept), sizeof(TarballScript*), [](const void* a, const void* b) {
+        return strcmp((*static_cast<TarballScript* const*>(a))->name, (*static_cast<TarballScript* const*>(b))->name);
+    });
+    InstallTarballScripts(scripts, kept, path);
 }

@@ -1,0 +1,187 @@
+// The map readers of the VeskoLumpManager: MAPINFO into a LineartLevel with
+// its chunk grid, and the CLIP lumps into the chunks' collision masks.
+#include "graphics/VeskoLumpManager.h"
+
+#include "core/DebugPrint.h"
+#include "graphics/ImageData.h"
+#include "world/LineartChunk.h"
+#include "world/LineartLevel.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+// Bounds on a map's grid: enough for any real level, small enough that the
+// grid and the pixel sizes of a damaged file cannot exhaust memory or
+// overflow an int.
+const int32_t kMaxGridSide = 65535;
+const long long kMaxChunks = 1 << 20;
+const int32_t kMaxChunkSide = 65535;
+
+// The chunk's lump name: the prefix followed by the column and the row in
+// at least three digits each.
+std::string ChunkLumpName(const char* prefix, unsigned column, unsigned row)
+{
+    char digits[32];
+    snprintf(digits, sizeof(digits), "%03u%03u", column, row);
+    return std::string(prefix ? prefix : "") + digits;
+}
+}
+
+int VeskoLumpManager::GetMapType(const char* name)
+{
+    if (!IsFileOpen() || !name) return -1;
+    DebugPushPrint(false, "Finding map type in %s\n", name);
+    if (!SeekToLump(name, "MAPINFO"))
+    {
+        DebugPopPrint("Error in VLF file\n");
+        return -1;
+    }
+    uint8_t type = 0;
+    if (!ReadU8(&type))
+    {
+        ReportDamage(name, "the MAPINFO ends before its map type");
+        DebugPopState();
+        return -1;
+    }
+    DebugPopPrint("Map type %i\n", type);
+    return type;
+}
+
+LineartLevel* VeskoLumpManager::GetLineartLevel(const char* name)
+{
+    DebugPushPrint(false, "[Begin GetLineartLevel] %s\n", name ? name : "NULL");
+    if (!IsFileOpen() || !name)
+    {
+        DebugPopPrint("[Fail GetLineartLevel] Error in VLF file\n");
+        return nullptr;
+    }
+    if (GetMapType(name) != 1)
+    {
+        DebugPopPrint("[Fail GetLineartLevel] Map is the wrong type\n");
+        return nullptr;
+    }
+    int32_t columns = 0, rows = 0, unused = 0, chunkWidth = 0, chunkHeight = 0;
+    bool ok = ReadI32(&columns) && ReadI32(&rows) && ReadI32(&unused) && ReadI32(&chunkWidth) &&
+              ReadI32(&chunkHeight) && ReadI32(&unused);
+    char* texts[4] = {nullptr, nullptr, nullptr, nullptr};
+    uint8_t extraValue = 0;
+    for (int i = 0; i < 3 && ok; i++) ok = (texts[i] = ReadShortText()) != nullptr;
+    ok = ok && ReadU8(&extraValue) && (texts[3] = ReadShortText()) != nullptr;
+
+    LineartLevel* level = nullptr;
+    if (!ok)
+        ReportDamage(name, "the MAPINFO is cut off by the end of the file");
+    else if (columns < 1 || rows < 1 || columns > kMaxGridSide || rows > kMaxGridSide ||
+             static_cast<long long>(columns) * rows > kMaxChunks)
+        ReportDamage(name, "a grid of %i by %i chunks is out of range (1 to %i a side, at most %lli chunks)", columns,
+                     rows, kMaxGridSide, kMaxChunks);
+    else if (static_cast<long long>(columns) * rows > GetLumpCount())
+        // Every chunk has at least its back layer in the file.
+        ReportDamage(name, "a grid of %i by %i chunks is more than the %u lumps of the file hold", columns, rows,
+                     GetLumpCount());
+    else if (chunkWidth < 1 || chunkHeight < 1 || chunkWidth > kMaxChunkSide || chunkHeight > kMaxChunkSide)
+        ReportDamage(name, "a chunk size of %i by %i pixels is out of range (1 to %i)", chunkWidth, chunkHeight,
+                     kMaxChunkSide);
+    else if (static_cast<long long>(columns) * chunkWidth > INT_MAX ||
+             static_cast<long long>(rows) * chunkHeight > INT_MAX)
+        ReportDamage(name, "a level of %i by %i chunks of %i by %i pixels is too large", columns, rows, chunkWidth,
+                     chunkHeight);
+    else
+    {
+        level = new LineartLevel();
+        level->AllocateGrid(static_cast<unsigned>(columns), static_cast<unsigned>(rows));
+        level->SetChunkSize(static_cast<unsigned>(chunkWidth), static_cast<unsigned>(chunkHeight));
+        level->SetNames(texts[0], texts[1], texts[2]);
+        level->SetExtra(extraValue, texts[3]);
+    }
+    for (char* text : texts) free(text);
+    if (!level)
+    {
+        DebugPopState();
+        return nullptr;
+    }
+    DebugPopPrint("[Complete GetLineartLevel]\n");
+    return level;
+}
+
+void VeskoLumpManager::PrecacheLevel(LineartLevel* level)
+{
+    if (!level) return;
+    const char* names[3];
+    level->GetNames(&names[0], &names[1], &names[2]);
+    unsigned columns = 0, rows = 0;
+    level->GetSizeInChunks(&columns, &rows);
+    DebugPushPrint(false, "[Begin Level Precache]\n");
+    DebugPrint("Names %s %s %s\n", names[0] ? names[0] : "NULL", names[1] ? names[1] : "NULL",
+               names[2] ? names[2] : "NULL");
+    DebugPrint("Sizes %i %i\n", static_cast<int>(columns), static_cast<int>(rows));
+    for (unsigned c = 0; c < columns; c++)
+    {
+        for (unsigned r = 0; r < rows; r++)
+        {
+            LineartChunk* chunk = new LineartChunk();
+            std::string back = ChunkLumpName(names[0], c, r);
+            std::string front = ChunkLumpName(names[1], c, r);
+            std::string clip = ChunkLumpName(names[2], c, r);
+            LoadChunkImages(chunk, back.c_str(), front.c_str());
+            LoadClipLump(chunk, clip.c_str());
+            level->SetChunk(static_cast<int>(c), static_cast<int>(r), chunk);
+        }
+    }
+    DebugPopPrint("[Complete Level Precache]\n");
+}
+
+void VeskoLumpManager::LoadChunkImages(LineartChunk* chunk, const char* backName, const char* frontName)
+{
+    if (!chunk) return;
+    DebugPushPrint(false, "[Begin ImageLump] %s\n", backName ? backName : "NULL");
+    ImageData* back = LoadImageData(backName);
+    quiet = true;
+    ImageData* front = LoadImageData(frontName);
+    quiet = false;
+    chunk->SetImages(back, front);
+    DebugPopPrint("[Complete ImageLump]\n");
+}
+
+void VeskoLumpManager::LoadClipLump(LineartChunk* chunk, const char* clipName)
+{
+    if (!chunk || !clipName) return;
+    DebugPushPrint(false, "[Begin ClipLump] %s\n", clipName);
+    if (!SeekToLump(clipName, "CLIP"))
+    {
+        DebugForcePrint("[Fail ClipLump] %s Not found.\n", clipName);
+        DebugPopState();
+        return;
+    }
+    uint8_t unused = 0;
+    uint16_t width = 0, height = 0;
+    uint32_t size = 0;
+    if (!(ReadU8(&unused) && ReadU16(&width) && ReadU16(&height) && ReadU32(&size)))
+    {
+        ReportDamage(clipName, "the CLIP header is cut off by the end of the file");
+        DebugPopState();
+        return;
+    }
+    long long rowsNeed = static_cast<long long>(height) * ((width + 7) / 8);
+    if (size > static_cast<uint32_t>(GetRemaining()))
+    {
+        ReportDamage(clipName, "its data size of %u bytes is more than the %i bytes left in the file", size,
+                     GetRemaining());
+        DebugPopState();
+        return;
+    }
+    if (static_cast<long long>(size) < rowsNeed)
+    {
+        ReportDamage(clipName, "its %u bytes of mask are shorter than its %u rows of %u pixels (%lli bytes)", size,
+                     height, width, rowsNeed);
+        DebugPopState();
+        return;
+    }
+    const uint8_t* bits = ReadSpan(static_cast<int>(size));
+    chunk->SetClipMask(width, height, bits, size);
+    DebugPopPrint("[Complete ClipLump]\n");
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+struct lua_State;
+
+// One path of a listing: '/' separators, directories ending in '/'.
+struct FileSystemEntry
+{
+    char* path;
+    bool isParent;
+    // Set for every entry Allegro reports as a file or a directory.
+    bool isFileOrDirectory;
+};
+
+// A sorted listing of a directory (recursive by default) with an iteration
+// index. Scripts keep open listings on the engine record's stack.
+class VeskoFileSystem
+{
+public:
+    VeskoFileSystem();
+    ~VeskoFileSystem();
+
+    VeskoFileSystem(const VeskoFileSystem&) = delete;
+    VeskoFileSystem& operator=(const VeskoFileSystem&) = delete;
+
+    // Lists the directory: the parent entry first (the directory text
+    // followed by two dots), then every entry below it in strcmp order.
+    void Scan(const char* directory);
+
+    FileSystemEntry* GetEntry(int i) const;
+    const char* GetCurrentPath() const;
+    void Rewind() { index = 0; }
+    void Advance() { index++; }
+    int GetCount() const { return count; }
+    const char* GetBasePath() const { return basePath; }
+
+    void SetRecursive(bool flag) { recursive = flag; }
+    void SetSkipDirectories(bool flag) { skipDirectories = flag; }
+    void SetNoParent(bool flag) { noParent = flag; }
+
+private:
+    void Clear();
+    void ListDirectory(const char* directory, void* list);
+
+    int count;
+    FileSystemEntry** entries;
+    bool inRecursion;
+    char* basePath;
+    int index;
+    bool skipDirectories;
+    bool noParent;
+    bool recursive;
+};
+
+// Entry deleter of the listing stack.
+void DeleteVeskoFileSystem(void* listing);
+// The part of a path after its last '/' or '\' as a new text.
+char* ExtractFileName(const char* path);
+// The listing opened last, or NULL.
+VeskoFileSystem* GetTopFileSystem();
+
+// FS_Open, FS_Reset, FS_Iterate and FS_Close.
+void RegisterFileSystemScriptFunctions(lua_State* state);

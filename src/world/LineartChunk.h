@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+class Texture;
+struct ImageData;
+
+// One cell of a line-art level: the decoded back and front images of its
+// part of the picture, their textures while the chunk is near the view, and
+// a one-byte-per-pixel collision mask.
+class LineartChunk
+{
+public:
+    // The default for keepImages of every new chunk.
+    static bool defaultKeepImages;
+
+    LineartChunk();
+    ~LineartChunk();
+
+    LineartChunk(const LineartChunk&) = delete;
+    LineartChunk& operator=(const LineartChunk&) = delete;
+
+    // Frees both current images; takes back and front (front may be NULL)
+    // when back is given, else both stay empty.
+    void SetImages(ImageData* back, ImageData* front);
+    // Unpacks a mask of width x height pixels: rows from the top, each
+    // starting on a fresh byte, bit 0 the leftmost pixel of its byte. Bytes
+    // past byteCount read as clear, so short data cannot be overread.
+    void SetClipMask(unsigned width, unsigned height, const uint8_t* bits, size_t byteCount = SIZE_MAX);
+    // A pixel outside the mask (or with no mask) is free.
+    bool IsSolidAt(unsigned x, unsigned y) const;
+
+    // Uploads the images (back first) when not loaded; UnloadTextures drops
+    // the textures and their lists and keeps the images.
+    void LoadTextures();
+    void UnloadTextures();
+    bool IsLoaded() const { return backTexture != nullptr; }
+
+    void SetKeepImages(bool keep) { keepImages = keep; }
+    unsigned GetMaskWidth() const { return maskWidth; }
+    unsigned GetMaskHeight() const { return maskHeight; }
+    ImageData* GetBackImage() const { return backImage; }
+    ImageData* GetFrontImage() const { return frontImage; }
+    Texture* GetBackTexture() const { return backTexture; }
+    Texture* GetFrontTexture() const { return frontTexture; }
+
+    int idleTicks;
+
+private:
+    void FreeMask();
+
+    bool keepImages;
+    unsigned maskWidth;
+    unsigned maskHeight;
+    unsigned backList;
+    ImageData* backImage;
+    Texture* backTexture;
+    unsigned frontList;
+    ImageData* frontImage;
+    Texture* frontTexture;
+    // Column-major: the byte of pixel (x, y) is mask[x * maskHeight + y].
+    uint8_t* mask;
+};
