@@ -1,6 +1,7 @@
 #include "core/Startup.h"
 
 #include "audio/AudioManager.h"
+#include "audio/AudioPackage.h"
 #include "core/DebugPrint.h"
 #include "core/EngineRecord.h"
 #include "core/Gears.h"
@@ -108,12 +109,16 @@ bool BootManagers()
     }
     DebugPrint("Display Created\n");
 
+    e->audioManager = new AudioManager();
+
     DebugPopPrint("[Complete Manager Boot]\n");
     return true;
 }
 
-void RegisterScriptBindings(lua_State*)
+void RegisterScriptBindings(lua_State* state)
 {
+    RegisterAudioManagerScriptFunctions(state);
+    RegisterAudioPackageScriptFunctions(state);
 }
 
 void RegisterEventSources()
@@ -148,8 +153,9 @@ void PostProcess()
 
     if (e->optionsManager)
     {
-        AudioManager::musicVolume = e->optionsManager->musicVolume / 100.0f;
-        AudioManager::soundVolume = e->optionsManager->soundVolume / 100.0f;
+        // Scripts can set the options to anything; the factors stay within 0 to 1.
+        AudioManager::musicVolume = AudioManager::ClampVolume(e->optionsManager->musicVolume / 100.0f);
+        AudioManager::soundVolume = AudioManager::ClampVolume(e->optionsManager->soundVolume / 100.0f);
     }
 
     DebugPrint("Booting Joystick.\n");
@@ -173,6 +179,7 @@ void CleanUp()
     EngineRecord* e = GetEngineRecord();
     DestroyManager(e->displayManager);
     DestroyManager(e->optionsManager);
+    DestroyManager(e->audioManager);
     if (e->tickTimer) al_destroy_timer(e->tickTimer);
     e->tickTimer = nullptr;
     if (e->eventQueue) al_destroy_event_queue(e->eventQueue);
