@@ -1,4 +1,6 @@
 #include "AudioTestSupport.h"
+#include "core/LoopState.h"
+#include "core/MainLoop.h"
 #include "core/OptionsManager.h"
 #include "core/Startup.h"
 #include "support/EngineFixture.h"
@@ -6,6 +8,7 @@
 
 #include <algorithm>
 #include <allegro5/allegro.h>
+#include <cstring>
 
 namespace
 {
@@ -269,4 +272,33 @@ TEST_F(AudioStartupVolumeTest, OptionsOutsideTheRangeAreClamped)
         EXPECT_FLOAT_EQ(AudioManager::musicVolume, c.musicFactor) << c.music;
         EXPECT_FLOAT_EQ(AudioManager::soundVolume, c.soundFactor) << c.sound;
     }
+}
+
+TEST_F(AudioManagerTest, EachTickAdvancesTheSlides)
+{
+    Boot();
+    device.Take();
+    EngineRecord* e = GetEngineRecord();
+    e->tickHandler = [](LoopState*) {};
+    e->renderHandler = [](LoopState*) {};
+    LoopState state;
+    ClearLoopState(&state);
+    ALLEGRO_EVENT event;
+    memset(&event, 0, sizeof event);
+    event.type = ALLEGRO_EVENT_TIMER;
+    event.timer.source = e->tickTimer;
+    HandleLoopEvent(&state, event);
+    event.type = ALLEGRO_EVENT_KEY_DOWN;
+    HandleLoopEvent(&state, event);
+    EXPECT_EQ(device.Take(), Calls({"Update"}));
+}
+
+TEST_F(AudioManagerTest, CleanUpDestroysTheManagerAndClearsItsField)
+{
+    Boot();
+    AddMusic("A", "a.ogg");
+    device.Take();
+    CleanUp();
+    EXPECT_EQ(GetEngineRecord()->audioManager, nullptr);
+    EXPECT_EQ(device.Take(), Calls({"Stop 1", "Stop 1"}));
 }
