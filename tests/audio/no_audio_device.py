@@ -39,7 +39,7 @@ def run_and_close(binary, data_dir, args):
     window = None
     deadline = time.time() + 120
     while time.time() < deadline and game.poll() is None:
-        window = find_window(disp, TITLE)
+        window = find_window(disp, TITLE, game.pid)
         if window:
             break
         time.sleep(0.2)

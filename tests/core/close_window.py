@@ -15,8 +15,11 @@ from Xlib import X, display, protocol
 TITLE = "Pellu: Marrowquist"
 
 
-def find_window(disp, title):
+def find_window(disp, title, pid=None):
+    """The window with this title; with a pid, only that process's window
+    (test programs open windows of the same title at the same time)."""
     net_wm_name = disp.intern_atom("_NET_WM_NAME")
+    net_wm_pid = disp.intern_atom("_NET_WM_PID")
 
     def title_of(win):
         # Allegro sets the UTF-8 title; older toolkits only WM_NAME.
@@ -26,9 +29,15 @@ def find_window(disp, title):
             return value.decode("utf-8", "replace") if isinstance(value, bytes) else str(value)
         return win.get_wm_name()
 
+    def owned(win):
+        if pid is None:
+            return True
+        prop = win.get_full_property(net_wm_pid, 0)
+        return bool(prop and prop.value and prop.value[0] == pid)
+
     def walk(win):
         try:
-            if title_of(win) == title:
+            if title_of(win) == title and owned(win):
                 return win
             for child in win.query_tree().children:
                 found = walk(child)
@@ -65,7 +74,7 @@ def main():
     window = None
     deadline = time.time() + 120
     while time.time() < deadline and game.poll() is None:
-        window = find_window(disp, TITLE)
+        window = find_window(disp, TITLE, game.pid)
         if window:
             break
         time.sleep(0.2)

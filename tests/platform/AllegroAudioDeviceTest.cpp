@@ -120,18 +120,19 @@ TEST_F(AllegroAudioDeviceTest, SixPlaysOfOneSampleLeaveAtMostFive)
 
 TEST_F(AllegroAudioDeviceTest, ALoopedStreamStaysBetweenItsLoopPoints)
 {
-    AudioHandle stream = device.StreamCreateFile(WriteSineWav(".wav", 1.0).c_str());
+    // The loop starts well after the part the stream decodes ahead.
+    AudioHandle stream = device.StreamCreateFile(WriteSineWav(".wav", 1.6).c_str());
     ASSERT_NE(stream, 0u);
     EXPECT_FALSE(device.ChannelIsPlaying(stream));
-    int64_t start = device.ChannelSeconds2Bytes(stream, 0.3);
-    int64_t end = device.ChannelSeconds2Bytes(stream, 0.6);
-    EXPECT_EQ(start, static_cast<int64_t>(0.3 * kRate) * 2);
+    int64_t start = device.ChannelSeconds2Bytes(stream, 0.8);
+    int64_t end = device.ChannelSeconds2Bytes(stream, 1.2);
+    EXPECT_EQ(start, static_cast<int64_t>(0.8 * kRate) * 2);
     uint64_t loopStart = static_cast<uint64_t>(start);
     ASSERT_NE(device.ChannelSetSync(stream, AUDIO_SYNC_POSITION_MIXTIME, end, AudioLoopSyncProc, &loopStart), 0u);
     ASSERT_TRUE(device.ChannelPlay(stream, true));
 
     // Past the first pass every position read lies within the loop.
-    Advance(1.0);
+    Advance(1.5);
     int64_t lowest = end, highest = start;
     for (int i = 0; i < 40; i++)
     {
