@@ -1,5 +1,6 @@
 #include "core/MainLoop.h"
 
+#include "audio/AudioManager.h"
 #include "core/DebugPrint.h"
 #include "core/EngineRecord.h"
 #include "core/Gears.h"
@@ -17,6 +18,9 @@ void HandleLoopEvent(LoopState* state, const ALLEGRO_EVENT& event)
     EngineRecord* e = GetEngineRecord();
     DebugPushPrintOption("Debug_MainLoop", "[Begin Main Iteration]\n");
     e->currentEvent = event;
+    // Volume slides move on with the game's ticks, whichever gear runs.
+    if (event.type == ALLEGRO_EVENT_TIMER && event.timer.source == e->tickTimer && e->audioManager)
+        e->audioManager->Update();
     if (!e->eventHandler) e->eventHandler = GameGear_HandleEvent;
     e->eventHandler(state);
     DebugPrint("Handled Event\n");

@@ -1,6 +1,7 @@
 #include "core/Startup.h"
 
 #include "audio/AudioManager.h"
+#include "audio/AudioPackage.h"
 #include "core/ControlManager.h"
 #include "core/DebugPrint.h"
 #include "core/EngineRecord.h"
@@ -174,6 +175,8 @@ bool BootManagers()
     LoadInterruptHook();
     DebugPrint("Created DataLibrary\n");
 
+    e->audioManager = new AudioManager();
+
     LoadInterruptHook();
     DebugPrint("Created misc Managers\n");
 
@@ -188,6 +191,8 @@ void RegisterScriptBindings(lua_State* state)
     RegisterFileSystemScriptFunctions(state);
     RegisterVeskoAnimationScriptFunctions(state);
     RegisterDataLibraryScriptFunctions(state);
+    RegisterAudioManagerScriptFunctions(state);
+    RegisterAudioPackageScriptFunctions(state);
     RegisterControlManagerScriptFunctions(state);
     RegisterDebugScriptFunctions(state);
     RegisterDisplayManagerScriptFunctions(state);
@@ -235,8 +240,9 @@ void PostProcess()
 
     if (e->optionsManager)
     {
-        AudioManager::musicVolume = e->optionsManager->musicVolume / 100.0f;
-        AudioManager::soundVolume = e->optionsManager->soundVolume / 100.0f;
+        // Scripts can set the options to anything; the factors stay within 0 to 1.
+        AudioManager::musicVolume = AudioManager::ClampVolume(e->optionsManager->musicVolume / 100.0f);
+        AudioManager::soundVolume = AudioManager::ClampVolume(e->optionsManager->soundVolume / 100.0f);
     }
 
     DebugPrint("Booting Joystick.\n");
@@ -266,6 +272,7 @@ void CleanUp()
     DestroyManager(e->displayManager);
     DestroyManager(e->controlManager);
     DestroyManager(e->optionsManager);
+    DestroyManager(e->audioManager);
     DestroyManager(e->dataLibrary);
     // The library owned the system font.
     e->systemFont = nullptr;

@@ -1,0 +1,41 @@
+#include "audio/AudioManager.h"
+#include "audio/AudioPackage.h"
+#include "scripting/ScriptHelpers.h"
+
+#include <lua.hpp>
+
+namespace
+{
+// The package these functions act on: the one registered last.
+AudioPackage* Target()
+{
+    AudioManager* manager = GetAudioManager();
+    return manager ? manager->GetLastRegistered() : nullptr;
+}
+
+int AudioPackage_ActivateLoop(lua_State* L)
+{
+    const char* name = "AudioPackage_ActivateLoop";
+    if (lua_gettop(L) != 2) return ScriptFailArgList(name);
+    AudioPackage* package = Target();
+    if (!package) return ScriptFailActiveObject(name);
+    package->ActivateLoop(static_cast<float>(lua_tonumber(L, 1)), static_cast<float>(lua_tonumber(L, 2)));
+    return 0;
+}
+
+int AudioPackage_SetLocalVolume(lua_State* L)
+{
+    const char* name = "AudioPackage_SetLocalVolume";
+    if (lua_gettop(L) != 1) return ScriptFailArgList(name);
+    AudioPackage* package = Target();
+    if (!package) return ScriptFailActiveObject(name);
+    package->SetLocalVolume(static_cast<float>(lua_tonumber(L, 1)));
+    return 0;
+}
+}
+
+void RegisterAudioPackageScriptFunctions(lua_State* state)
+{
+    RegisterScriptFunction(state, "AudioPackage_ActivateLoop", AudioPackage_ActivateLoop);
+    RegisterScriptFunction(state, "AudioPackage_SetLocalVolume", AudioPackage_SetLocalVolume);
+}
