@@ -39,6 +39,10 @@ void ClearGLErrors()
 long long TextureDataSize(int width, int height, int flag)
 {
     if (width <= 0 || height <= 0) return -1;
+    // No buffer can hold a side past 2^24 texels; saying so up front keeps
+    // the products below from overflowing for absurd sizes.
+    const int kLargestSide = 1 << 24;
+    if (width > kLargestSide || height > kLargestSide) return LLONG_MAX;
     long long w = width, h = height;
     switch (flag)
     {

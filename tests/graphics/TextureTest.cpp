@@ -10,6 +10,8 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace
 {
 // 2 by 2 texels stored bottom row first, as IMAGE lumps are:
@@ -263,6 +265,10 @@ TEST(TextureUploadHeadless, DataSizesPerFormat)
     EXPECT_EQ(TextureDataSize(5, 5, kTextureDXT5), 64);
     EXPECT_EQ(TextureDataSize(4, 4, kTextureDXT3), 16);
     EXPECT_EQ(TextureDataSize(4, 4, kTextureNone2), 0);
+    // Absurd sizes (from a damaged lump) need more than any buffer holds,
+    // without the size arithmetic overflowing.
+    EXPECT_EQ(TextureDataSize(INT_MAX, INT_MAX, kTextureRGBA), LLONG_MAX);
+    EXPECT_GT(TextureDataSize(1 << 24, 1 << 24, kTextureRGBA), 0);
 }
 
 TEST(TextureHeadless, RegionsFromPackedPairs)
