@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 namespace
 {
@@ -59,8 +60,16 @@ void ExecuteConsoleCommand(const char* line)
     {
         const char* rest = line + strcspn(line, " ");
         if (*rest == ' ') rest++;
-        snprintf(rewritten, sizeof rewritten, "LM_Call \"%s\" %s", word + 1, rest);
-        snprintf(word, sizeof word, "LM_Call");
+        size_t length = 0;
+        rewritten[0] = '\0';
+        for (const char* piece : {"LM_Call \"", static_cast<const char*>(word + 1), "\" ", rest})
+        {
+            size_t take = strnlen(piece, kLineLimit - length);
+            memcpy(rewritten + length, piece, take);
+            length += take;
+            rewritten[length] = '\0';
+        }
+        strcpy(word, "LM_Call");
         command = rewritten;
     }
 
