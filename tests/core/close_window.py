@@ -3,6 +3,8 @@
 WM_DELETE_WINDOW client message) and checks that it shut down cleanly.
 
 Usage: close_window.py GAME_BINARY GAME_DATA_DIR
+
+Other whole-game tests import run_and_close from here.
 """
 import os
 import subprocess
@@ -58,9 +60,11 @@ def sanitizer_preload(binary):
     return None
 
 
-def main():
-    binary, data_dir = os.path.abspath(sys.argv[1]), sys.argv[2]
+def run_and_close(binary, data_dir, args=(), env_changes=None):
+    """Runs the game until its start-up has finished, asks its window to
+    close and returns the game's error stream; exits the test on a failure."""
     env = dict(os.environ)
+    env.update(env_changes or {})
     preload = sanitizer_preload(binary)
     if preload:
         env["LD_PRELOAD"] = preload
@@ -68,9 +72,15 @@ def main():
     # another, so reading never moves the game's write position.
     fd, log_path = tempfile.mkstemp(prefix="pellu-game-", suffix=".log")
     with os.fdopen(fd, "w") as out:
-        game = subprocess.Popen([binary], cwd=data_dir, stderr=out, stdout=subprocess.DEVNULL, env=env)
+        game = subprocess.Popen([binary] + list(args), cwd=data_dir, stderr=out, stdout=subprocess.DEVNULL,
+                                env=env)
     log = open(log_path)
     os.unlink(log_path)
+
+    def fail(why):
+        game.kill()
+        log.seek(0)
+        sys.exit("%s %s\n%s" % (list(args), why, log.read()))
 
     disp = display.Display()
     window = None
@@ -81,9 +91,7 @@ def main():
             break
         time.sleep(0.2)
     if not window:
-        game.kill()
-        log.seek(0)
-        sys.exit("no window titled %r appeared\n%s" % (TITLE, log.read()))
+        fail("no window titled %r appeared" % TITLE)
 
     # A close request that arrives before the window's events reach the
     # game's queue is lost, so wait until start-up has finished.
@@ -103,16 +111,21 @@ def main():
     try:
         code = game.wait(timeout=60)
     except subprocess.TimeoutExpired:
-        game.kill()
-        sys.exit("the game did not exit after the close request")
+        fail("did not exit after the close request")
     log.seek(0)
     text = log.read()
     sys.stderr.write(text)
     if code != 0:
-        sys.exit("the game exited with code %d" % code)
+        sys.exit("%s the game exited with code %d" % (list(args), code))
     for line in ("[Post Process] Begin.\n", "[Post Process] Completed\n", "Shifting gears.\n"):
         if line not in text:
-            sys.exit("missing start-up line %r" % line)
+            sys.exit("%s missing start-up line %r" % (list(args), line))
+    return text
+
+
+def main():
+    binary, data_dir = os.path.abspath(sys.argv[1]), sys.argv[2]
+    run_and_close(binary, data_dir)
     print("the game closed cleanly")
 
 
