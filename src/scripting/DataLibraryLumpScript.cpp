@@ -6,25 +6,10 @@
 #include "graphics/Texture.h"
 #include "graphics/VeskoLumpManager.h"
 #include "scripting/DataLibrary.h"
+#include "scripting/DataLibraryAssetScript.h"
 #include "scripting/ScriptHelpers.h"
 
 #include <lua.hpp>
-
-namespace
-{
-// Stores the object and tells whether the library took it: a path without
-// an existing Heading or an Entry name stores nothing, and the caller must
-// then destroy the object rather than lose it.
-bool StoreExtracted(DataLibrary* library, const char* path, void* object, ListDeleter deleter)
-{
-    library->AddEntry(path, object, deleter);
-    bool suppressed = library->GetSuppressErrors();
-    library->SetSuppressErrors(true);
-    NamedList* heading = library->GetHeading(path);
-    library->SetSuppressErrors(suppressed);
-    return heading && heading->ContainsData(object);
-}
-}
 
 int DL_ExtractBitmap(lua_State* state)
 {
@@ -39,7 +24,7 @@ int DL_ExtractBitmap(lua_State* state)
         DebugForcePrint("DL_ExtractBitmap:  Failed, no Bitmap named %s found.\n", lump ? lump : "NULL");
         return 0;
     }
-    if (!path || !StoreExtracted(library, path, texture, DeleteTexture)) delete texture;
+    if (!path || !StoreInLibrary(library, path, texture, DeleteTexture)) delete texture;
     return 0;
 }
 
@@ -56,6 +41,6 @@ int DL_ExtractPalette(lua_State* state)
         DebugForcePrint("DL_ExtractPalette:  Failed, no Palette named %s found.\n", lump ? lump : "NULL");
         return 0;
     }
-    if (!path || !StoreExtracted(library, path, palette, DeletePaletteSwap)) delete palette;
+    if (!path || !StoreInLibrary(library, path, palette, DeletePaletteSwap)) delete palette;
     return 0;
 }
