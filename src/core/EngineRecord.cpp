@@ -44,7 +44,7 @@ void InitEngineRecord()
 
 LuaManager* GetLuaManager() { return gEngine.luaManager; }
 SocketManager* GetSocketManager() { return gEngine.socketManager; }
-VeskoLumpManager* GetLumpManager() { return gEngine.lumpManager; }
+VeskoLumpManager* GetVeskoLumpManager() { return gEngine.lumpManager; }
 EntityManager* GetEntityManager() { return gEngine.entityManager; }
 MapManager* GetMapManager() { return gEngine.mapManager; }
 AudioManager* GetAudioManager() { return gEngine.audioManager; }

@@ -71,7 +71,7 @@ void InitEngineRecord();
 
 LuaManager* GetLuaManager();
 SocketManager* GetSocketManager();
-VeskoLumpManager* GetLumpManager();
+VeskoLumpManager* GetVeskoLumpManager();
 EntityManager* GetEntityManager();
 MapManager* GetMapManager();
 AudioManager* GetAudioManager();

@@ -255,7 +255,3 @@ const uint8_t* VeskoLumpManager::ReadSpan(int n)
     return at;
 }
 
-VeskoLumpManager* GetVeskoLumpManager()
-{
-    return GetLumpManager();
-}

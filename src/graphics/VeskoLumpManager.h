@@ -114,7 +114,5 @@ private:
     bool quiet;
 };
 
-VeskoLumpManager* GetVeskoLumpManager();
-
 // VLF_Open, VLF_Close, VLF_IsFileOpen and VLF_GetOpenPath.
 void RegisterLumpFileScriptFunctions(lua_State* state);

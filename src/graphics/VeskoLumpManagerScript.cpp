@@ -1,5 +1,6 @@
 #include "graphics/VeskoLumpManager.h"
 
+#include "core/EngineRecord.h"
 #include "scripting/ScriptHelpers.h"
 
 #include <lua.hpp>

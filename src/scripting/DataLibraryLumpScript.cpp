@@ -1,6 +1,7 @@
 #include "scripting/DataLibraryLumpScript.h"
 
 #include "core/DebugPrint.h"
+#include "core/EngineRecord.h"
 #include "core/NamedList.h"
 #include "graphics/PaletteSwap.h"
 #include "graphics/Texture.h"

@@ -2,6 +2,7 @@
 #include "scripting/LuaManager.h"
 
 #include "core/DebugPrint.h"
+#include "core/EngineRecord.h"
 #include "core/ListDeleters.h"
 #include "core/NamedList.h"
 #include "core/TextHelpers.h"
