@@ -145,7 +145,6 @@ void GameGear_Timer(LoopState* state)
 
 void GameGear_Render(LoopState* state)
 {
-    EngineRecord* e = GetEngineRecord();
     DebugPushPrintOption("Debug_GameGearRender", "[GameGear Render Begin]\n");
     if (!RenderWanted(state, true))
     {
@@ -161,7 +160,6 @@ void GameGear_Render(LoopState* state)
     glClearDepth(1.0);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    (void)e;
     FlipDisplay();
     PopProjection();
     UpdateFPSCounter(state);
