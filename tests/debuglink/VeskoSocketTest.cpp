@@ -256,12 +256,12 @@ TEST(VeskoSocket, SendingToAPeerThatHasGoneLeavesTheProcessRunning)
         if (reset) peer.Reset();
         else peer.Close();
         ASSERT_TRUE(WaitReadable(socket.GetHandle()));
+        // After a close, the first send still goes out and draws a reset;
+        // the next meets the broken pipe, which must not end the process.
         StderrCapture capture;
-        for (int i = 0; i < 3; i++)
-        {
-            socket.SendText("still there?");
-            WaitReadable(socket.GetHandle(), 200);
-        }
+        socket.SendText("still there?");
+        ASSERT_TRUE(WaitHangUp(socket.GetHandle()));
+        socket.SendText("still there?");
         std::string text = capture.Text();
         EXPECT_NE(text.find("VeskoSocket:  Sending data failed.\n"), std::string::npos) << reset;
         EXPECT_TRUE(socket.IsOpen()) << "a failed send alone does not close";

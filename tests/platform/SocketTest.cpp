@@ -103,15 +103,11 @@ TEST(SocketLayer, SendingToAPeerThatHasGoneFailsWithoutKillingTheProcess)
     peer.Close();
     ASSERT_TRUE(WaitReadable(s));
 
-    // The first send still goes out and draws a reset; a later one meets the
+    // The first send still goes out and draws a reset; the next meets the
     // broken pipe, which would raise SIGPIPE on a plain send.
-    int failures = 0;
-    for (int i = 0; i < 3; i++)
-    {
-        if (SocketSend(s, "ping", 4) < 0) failures++;
-        WaitReadable(s, 200);
-    }
-    EXPECT_GE(failures, 1);
+    EXPECT_EQ(SocketSend(s, "ping", 4), 4);
+    ASSERT_TRUE(WaitHangUp(s));
+    EXPECT_EQ(SocketSend(s, "ping", 4), -1);
     EXPECT_EQ(SocketLastError(), EPIPE);
     SocketClose(s);
 }

@@ -55,6 +55,12 @@ bool WaitReadable(int fd, int timeoutMs)
     return WaitFor(fd, POLLIN, timeoutMs);
 }
 
+bool WaitHangUp(int fd, int timeoutMs)
+{
+    // Hang-up and error are reported whatever is asked for.
+    return WaitFor(fd, 0, timeoutMs);
+}
+
 LoopbackPeer::LoopbackPeer() : listener(BindLoopback()), connection(-1), port(-1)
 {
     if (listener >= 0 && listen(listener, 1) == 0) port = BoundPort(listener);

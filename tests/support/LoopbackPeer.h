@@ -58,6 +58,9 @@ private:
 // Waits until the descriptor has something to read, has been closed or
 // carries an error; false when the time ran out first.
 bool WaitReadable(int fd, int timeoutMs = 2000);
+// Waits until the connection of the descriptor is gone both ways (the other
+// side reset it, or answered a send after its close with a reset).
+bool WaitHangUp(int fd, int timeoutMs = 2000);
 
 // A port on 127.0.0.1 where a connect is refused: a socket is bound there
 // but never listens. Holds the port while it lives.
