@@ -4,6 +4,7 @@
 #include "core/DebugPrint.h"
 #include "core/EngineRecord.h"
 #include "core/LoopState.h"
+#include "debuglink/SocketManager.h"
 #include "graphics/DisplayManager.h"
 #include "graphics/Font.h"
 #include "graphics/Projection.h"
@@ -36,6 +37,11 @@ void SelectDrawBuffer()
     if (display) glDrawBuffer(display->IsBackBufferTarget() ? GL_BACK : GL_FRONT);
 }
 
+void UpdateSockets()
+{
+    if (SocketManager* sockets = GetSocketManager()) sockets->Update();
+}
+
 void UpdateControls()
 {
     if (ControlManager* controls = GetControlManager()) controls->Update();
@@ -65,6 +71,7 @@ void DrawFrameRate(float x, float y, bool blend)
 void TickBody(const char* channel, const char* begin, const char* complete, bool transitions, LoopState* state)
 {
     DebugPushPrintOption(channel, "%s", begin);
+    UpdateSockets();
     DebugPrint("Controls\n");
     UpdateControls();
     DebugPrint("Hotkeys\n");
@@ -129,6 +136,7 @@ void GameGear_Timer(LoopState* state)
     EngineRecord* e = GetEngineRecord();
     DebugPushPrintOption("Debug_GameGear", "[Timer] Begin\n");
     e->inTick = true;
+    UpdateSockets();
     DebugPrint("Controls\n");
     UpdateControls();
     DebugPrint("Hotkeys\n");

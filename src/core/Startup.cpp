@@ -10,6 +10,7 @@
 #include "core/MainLoop.h"
 #include "core/OptionsManager.h"
 #include "core/TextHelpers.h"
+#include "debuglink/SocketManager.h"
 #include "graphics/DisplayManager.h"
 #include "graphics/DisplayManagerScript.h"
 #include "graphics/Font.h"
@@ -177,6 +178,8 @@ bool BootManagers()
 
     e->audioManager = new AudioManager();
 
+    e->socketManager = new SocketManager();
+
     LoadInterruptHook();
     DebugPrint("Created misc Managers\n");
 
@@ -257,7 +260,11 @@ void PostProcess()
     DebugPrint("Shifting gears.\n");
     LevelSelectGear_Install();
 
-    if (e->connectDebugLink) e->connectDebugLink = false;
+    if (e->connectDebugLink)
+    {
+        e->connectDebugLink = false;
+        if (e->socketManager) e->socketManager->ConnectToVeskoBeats();
+    }
 
     DebugPopPrint("[Post Process] Completed\n");
 }
@@ -269,6 +276,7 @@ void CleanUp()
     EngineRecord* e = GetEngineRecord();
     DestroyManager(e->loadInterrupt);
     DestroyManager(e->luaManager);
+    DestroyManager(e->socketManager);
     DestroyManager(e->displayManager);
     DestroyManager(e->controlManager);
     DestroyManager(e->optionsManager);
