@@ -254,7 +254,10 @@ void PostProcess()
     // The icon stays loaded for the life of the process.
     ALLEGRO_BITMAP* icon = al_load_bitmap("Data/Graphics/Icon.png");
     if (icon && e->display) al_set_display_icon(e->display, icon);
-    else if (!icon) fprintf(stderr, "Error, Data/Graphics/Icon.png not found, cannot set the Tray Icon.\n");
+    else if (!icon && !al_filename_exists("Data/Graphics/Icon.png"))
+        fprintf(stderr, "Error, Data/Graphics/Icon.png not found, cannot set the Tray Icon.\n");
+    else if (!icon)
+        fprintf(stderr, "Error, Data/Graphics/Icon.png could not be read as an image, cannot set the Tray Icon.\n");
 
     LoadInterruptHook();
 
