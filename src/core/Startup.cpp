@@ -29,9 +29,12 @@
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_font.h>
 #include <allegro5/allegro_image.h>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace
 {
@@ -70,6 +73,31 @@ void LoadSystemFont()
 }
 }
 
+namespace
+{
+// Points the error stream at a new file (emptied first). The file is opened
+// before the stream is touched, so a failure leaves the stream as it was
+// rather than closed, where the next file opened would take its place. The
+// stream stays the unbuffered one on descriptor 2, so every line reaches the
+// file as it is written.
+void RedirectErrorStream(const char* path)
+{
+    int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (fd < 0)
+    {
+        fprintf(stderr, "Cannot redirect the error stream to %s: %s\n", path, strerror(errno));
+        return;
+    }
+    fflush(stderr);
+    if (fd != STDERR_FILENO)
+    {
+        if (dup2(fd, STDERR_FILENO) < 0)
+            fprintf(stderr, "Cannot redirect the error stream to %s: %s\n", path, strerror(errno));
+        close(fd);
+    }
+}
+}
+
 void ParseCommandLine(int argc, char** argv)
 {
     if (argc <= 0 || !argv) return;
@@ -83,7 +111,7 @@ void ParseCommandLine(int argc, char** argv)
         if (strcmp(arg, "-redirect") == 0 && i + 1 < argc)
         {
             // The file name is still examined as a switch in its own turn.
-            if (!freopen(argv[i + 1], "w", stderr)) fprintf(stdout, "Cannot redirect the error stream to %s\n", argv[i + 1]);
+            RedirectErrorStream(argv[i + 1]);
         }
         if (strcmp(arg, "-blockaudio") == 0) AudioManager::blockAudio = true;
         if (strcmp(arg, "-blockmusic") == 0) AudioManager::blockMusic = true;
@@ -229,7 +257,10 @@ void PostProcess()
     // The icon stays loaded for the life of the process.
     ALLEGRO_BITMAP* icon = al_load_bitmap("Data/Graphics/Icon.png");
     if (icon && e->display) al_set_display_icon(e->display, icon);
-    else if (!icon) fprintf(stderr, "Error, Data/Graphics/Icon.png not found, cannot set the Tray Icon.\n");
+    else if (!icon && !al_filename_exists("Data/Graphics/Icon.png"))
+        fprintf(stderr, "Error, Data/Graphics/Icon.png not found, cannot set the Tray Icon.\n");
+    else if (!icon)
+        fprintf(stderr, "Error, Data/Graphics/Icon.png could not be read as an image, cannot set the Tray Icon.\n");
 
     LoadInterruptHook();
 

@@ -201,6 +201,7 @@ void DisplayManager::LoadShader(const char* name, const char* path, bool vertex)
     }
     unsigned shader = gGL.glCreateShader(vertex ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER);
     shaders->PushBack(name, BoxName(shader), ShaderDeleter);
+    shaderFiles[shader] = path;
     const GLchar* text = source;
     gGL.glShaderSource(shader, 1, &text, nullptr);
     free(source);
@@ -228,7 +229,14 @@ void DisplayManager::CompileShaders()
         gGL.glCompileShader(shader);
         gGL.glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
         DebugPrint("Shader %i %s Status: %i\n", static_cast<int>(shader), shaders->GetNameAt(i), status);
-        if (!status) PrintShaderInfoLog(shader);
+        if (!status)
+        {
+            // The driver's log names neither the shader nor its file.
+            auto file = shaderFiles.find(shader);
+            fprintf(stderr, "Shader %s from %s did not compile:\n", shaders->GetNameAt(i),
+                    file != shaderFiles.end() ? file->second.c_str() : "(no file)");
+            PrintShaderInfoLog(shader);
+        }
     }
     DebugPopPrint("[DisplayManager] Finished shader compilation\n");
 }
@@ -239,6 +247,9 @@ void DisplayManager::LinkProgram(const char* name)
     unsigned* program = static_cast<unsigned*>(programs->Find(name));
     if (!program) return;
     gGL.glLinkProgram(*program);
+    GLint linked = 1;
+    gGL.glGetProgramiv(*program, GL_LINK_STATUS, &linked);
+    if (!linked) fprintf(stderr, "Shader program %s did not link:\n", name);
     PrintProgramInfoLog(*program);
 }
 
@@ -285,6 +296,7 @@ void DisplayManager::ClearShaders()
 {
     programs->Clear();
     shaders->Clear();
+    shaderFiles.clear();
 }
 
 void DisplayManager::RegisterShaders()

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <map>
+#include <string>
+
 class NamedList;
 
 struct DisplayModeEntry
@@ -57,6 +60,8 @@ private:
     bool backBuffer;
     NamedList* programs;
     NamedList* shaders;
+    // The source file of each shader (by GL name), for the failure messages.
+    std::map<unsigned, std::string> shaderFiles;
     bool fullscreen;
     int currentModeIndex;
     int modeCount;

@@ -2,7 +2,31 @@
 
 #include "core/DebugPrint.h"
 
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+
+namespace
+{
+// A loop length from frames times ticks, truncated. Past the int range it
+// holds at the nearest end, and a product that is no number (a NaN ticks
+// per frame, or no frames at infinite ticks) is an empty loop.
+int LoopLength(float ticks)
+{
+    if (std::isnan(ticks)) return 0;
+    if (ticks >= 2147483648.0f) return INT_MAX;
+    if (ticks <= -2147483648.0f) return INT_MIN;
+    return static_cast<int>(ticks);
+}
+
+int ClampToInt(int64_t ticks)
+{
+    if (ticks > INT_MAX) return INT_MAX;
+    if (ticks < INT_MIN) return INT_MIN;
+    return static_cast<int>(ticks);
+}
+}
 
 VeskoAnimation::VeskoAnimation()
     : frameCount(0), frames(nullptr), loopTicks(1), ticksPerFrame(1.0f), manualTiming(false), durations(nullptr),
@@ -41,10 +65,12 @@ int VeskoAnimation::GetFrameIndexAtTick(int tick) const
     int r = tick % loopTicks;
     if (manualTiming && durations)
     {
+        // Negative durations can carry the walk past the int range.
+        int64_t left = r;
         int index = 0;
-        while (index < frameCount && r >= durations[index])
+        while (index < frameCount && left >= durations[index])
         {
-            r -= durations[index];
+            left -= durations[index];
             index++;
         }
         return index;
@@ -66,7 +92,7 @@ void VeskoAnimation::SetFrameCount(int n)
     if (n <= 0) return;
     frameCount = n;
     frames = static_cast<Texture**>(calloc(n, sizeof(Texture*)));
-    loopTicks = static_cast<int>(n * ticksPerFrame);
+    loopTicks = LoopLength(n * ticksPerFrame);
     // Timed frames are written by index, so under manual timing the
     // durations must cover the new count: keep those set so far and give
     // new frames 1 tick.
@@ -110,14 +136,14 @@ void VeskoAnimation::SetFrameTimed(int index, Texture* frame, int ticks)
     if (index < 0 || index >= frameCount || !durations || index >= durationCount) return;
     frames[index] = frame;
     durations[index] = ticks;
-    int sum = 0;
+    int64_t sum = 0;
     for (int i = 0; i < frameCount; i++) sum += durations[i];
-    loopTicks = sum;
+    loopTicks = ClampToInt(sum);
 }
 
 void VeskoAnimation::SetTicksPerFrame(float ticks)
 {
     if (ticks == 0.0f) ticks = 1.0f;
     ticksPerFrame = ticks;
-    loopTicks = static_cast<int>(frameCount * ticks);
+    loopTicks = LoopLength(frameCount * ticks);
 }

@@ -5,10 +5,12 @@
 #include "core/NamedList.h"
 #include "core/TextHelpers.h"
 
+#include <algorithm>
 #include <allegro5/allegro.h>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 
 namespace
 {
@@ -43,6 +45,14 @@ std::string Slashed(const char* name)
         if (c == '\\') c = '/';
     return path;
 }
+
+bool IdentifyFolder(const std::string& path, std::pair<unsigned long long, unsigned long long>* id)
+{
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0) return false;
+    *id = std::make_pair(static_cast<unsigned long long>(info.st_dev), static_cast<unsigned long long>(info.st_ino));
+    return true;
+}
 }
 
 VeskoFileSystem::VeskoFileSystem()
@@ -73,7 +83,10 @@ void VeskoFileSystem::Scan(const char* directory)
     // Paths are built as heap texts, so no length of directory or entry
     // name is too long for them.
     NamedList found(false);
-    ListDirectory(directory, &found);
+    std::vector<FolderId> openFolders;
+    FolderId top;
+    if (IdentifyFolder(directory, &top)) openFolders.push_back(top);
+    ListDirectory(directory, &found, &openFolders);
     count = found.GetCount();
     entries = static_cast<FileSystemEntry**>(calloc(count ? count : 1, sizeof(FileSystemEntry*)));
     for (int i = 0; i < count; i++) entries[i] = static_cast<FileSystemEntry*>(found.PopFront());
@@ -85,9 +98,8 @@ void VeskoFileSystem::Scan(const char* directory)
     DebugPopPrint("Done.\n");
 }
 
-void VeskoFileSystem::ListDirectory(const char* directory, void* listPointer)
+void VeskoFileSystem::ListDirectory(const char* directory, NamedList* list, std::vector<FolderId>* openFolders)
 {
-    NamedList* list = static_cast<NamedList*>(listPointer);
     if (!noParent && !inRecursion) list->PushBack("X", NewEntry(std::string(directory) + "..", true, false), nullptr);
 
     ALLEGRO_FS_ENTRY* dir = al_create_fs_entry(directory);
@@ -105,11 +117,17 @@ void VeskoFileSystem::ListDirectory(const char* directory, void* listPointer)
             uint32_t mode = al_get_fs_entry_mode(item);
             bool isDirectory = (mode & ALLEGRO_FILEMODE_ISDIR) != 0;
             std::string path = Slashed(al_get_fs_entry_name(item));
-            if (isDirectory && recursive)
+            // A link back to a folder on the way down would be listed
+            // without end: such a folder gets its entry but is not entered.
+            FolderId id;
+            if (isDirectory && recursive && IdentifyFolder(path, &id) &&
+                std::find(openFolders->begin(), openFolders->end(), id) == openFolders->end())
             {
                 bool wasInRecursion = inRecursion;
                 inRecursion = true;
-                ListDirectory((path + "/").c_str(), list);
+                openFolders->push_back(id);
+                ListDirectory((path + "/").c_str(), list, openFolders);
+                openFolders->pop_back();
                 inRecursion = wasInRecursion;
             }
             if (!(isDirectory && skipDirectories))

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <utility>
+#include <vector>
+
+class NamedList;
 struct lua_State;
 
 // One path of a listing: '/' separators, directories ending in '/'.
@@ -39,7 +43,11 @@ public:
 
 private:
     void Clear();
-    void ListDirectory(const char* directory, void* list);
+    // A folder as the file system knows it (device and file number), so
+    // that one reached again through a link is recognised.
+    typedef std::pair<unsigned long long, unsigned long long> FolderId;
+    // openFolders holds the folders from the scanned one down to this one.
+    void ListDirectory(const char* directory, NamedList* list, std::vector<FolderId>* openFolders);
 
     int count;
     FileSystemEntry** entries;

@@ -4,6 +4,7 @@
 #include <allegro5/allegro_acodec.h>
 #include <allegro5/allegro_audio.h>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace
@@ -66,11 +67,16 @@ void AllegroAudioDevice::Shutdown()
     bool installed = al_is_system_installed() && al_is_audio_installed();
     if (installed)
     {
-        // Streams first: destroying one stops its feeder thread.
+        // Streams first: destroying one joins its feeder thread. A feeder
+        // that finds no data at its loop start (a file shorter than its
+        // header claims) rewinds there again and again and never looks up;
+        // playing once lets it leave that loop.
         for (auto& pair : entries)
         {
             Entry& e = pair.second;
-            if (e.kind == KIND_STREAM && e.stream) al_destroy_audio_stream(e.stream);
+            if (e.kind != KIND_STREAM || !e.stream) continue;
+            al_set_audio_stream_playmode(e.stream, ALLEGRO_PLAYMODE_ONCE);
+            al_destroy_audio_stream(e.stream);
         }
         for (auto& pair : entries)
         {
@@ -208,6 +214,7 @@ AudioHandle AllegroAudioDevice::StreamCreateFile(const char* path)
     Entry e{};
     e.kind = KIND_STREAM;
     e.stream = stream;
+    e.path = path;
     return NewHandle(e);
 }
 
@@ -396,6 +403,17 @@ AudioHandle AllegroAudioDevice::ChannelSetSync(AudioHandle handle, AudioSyncType
     double end = static_cast<double>(param / frameBytes) / frequency;
     if (!captured || !(start < end))
     {
+        entries.erase(syncHandle);
+        return 0;
+    }
+    // Playback never passes a position past the end, so such a loop never
+    // runs; and the feeder, rewinding to a start past the end, would spin
+    // there for ever. A stream that cannot tell its length gets no loop.
+    double length = al_get_audio_stream_length_secs(v.stream);
+    if (!(end <= length))
+    {
+        fprintf(stderr, "Audio: loop %g s to %g s lies past the end of %s (%g s); the stream plays without it.\n",
+                start, end, v.entry->path.c_str(), length);
         entries.erase(syncHandle);
         return 0;
     }

@@ -3,6 +3,7 @@
 #include "platform/AudioDevice.h"
 
 #include <map>
+#include <string>
 #include <vector>
 
 struct ALLEGRO_AUDIO_STREAM;
@@ -70,8 +71,9 @@ private:
         std::vector<ALLEGRO_SAMPLE_INSTANCE*> instances;
         std::vector<AudioHandle> slotChannels;
         bool overrideFurthest;
-        // KIND_STREAM
+        // KIND_STREAM, with its file for messages
         ALLEGRO_AUDIO_STREAM* stream;
+        std::string path;
         // KIND_SAMPLE_CHANNEL: the sample and slot; KIND_SYNC: the stream.
         AudioHandle owner;
         int slot;

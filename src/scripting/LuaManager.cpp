@@ -295,7 +295,9 @@ bool LuaManager::LoadScript(const char* path)
     }
 
     bypassTarballOnce = false;
-    if (luaL_loadfilex(state, path, nullptr) != LUA_OK)
+    // Source text only: Lua does not verify compiled code, and a damaged
+    // chunk would crash the game. Nothing writes compiled scripts to disk.
+    if (luaL_loadfilex(state, path, "t") != LUA_OK)
     {
         ReportLoadError(state);
         return false;

@@ -184,7 +184,8 @@ bool LuaManager::PrecompileScript(const char* path)
     fclose(in);
     fclose(out);
 
-    if (luaL_loadfilex(state, outPath, nullptr) != LUA_OK)
+    // The side file is the wrapper written above: source text.
+    if (luaL_loadfilex(state, outPath, "t") != LUA_OK)
     {
         fprintf(stderr, "Lua Error during Loading: %s\n", lua_tostring(state, -1) ? lua_tostring(state, -1) : "");
         lua_pop(state, 1);

@@ -8,6 +8,7 @@
 #include "graphics/Texture.h"
 #include "graphics/TextureUpload.h"
 #include "support/StderrCapture.h"
+#include "support/TempDir.h"
 
 #include <GL/gl.h>
 #include <cstdio>
@@ -111,6 +112,27 @@ TEST_F(ShaderTest, MissingSourcesAndEntryPointsAreReported)
     EXPECT_NE(capture.Text().find("[GL Wrangling] Begin\n"), std::string::npos);
     EXPECT_NE(gGL.glCreateShader, nullptr);
     EXPECT_EQ(FetchGLFunction(nullptr), nullptr);
+}
+
+TEST_F(ShaderTest, AShaderThatDoesNotCompileIsNamedWithItsFile)
+{
+    char* vertex = ReadTextFile("Shaders/PaletteSwap.vert");
+    ASSERT_NE(vertex, nullptr);
+    TempDir dir;
+    dir.Write("Shaders/PaletteSwap.vert", vertex);
+    free(vertex);
+    dir.Write("Shaders/PaletteSwap.frag", "this is not a shader\n");
+    dir.Enter();
+    StderrCapture capture;
+    GetDisplayManager()->RegisterShaders();
+    std::string text = capture.Text();
+    // The heading comes first, then the driver's own log (Mesa's says "error").
+    const std::string heading = "Shader PaletteSwapFrag from Shaders/PaletteSwap.frag did not compile:\n";
+    size_t at = text.find(heading);
+    ASSERT_NE(at, std::string::npos) << text;
+    EXPECT_LT(text.find("error", at), text.find(" Linking", at)) << text;
+    EXPECT_EQ(text.find("PaletteSwap.vert did not compile"), std::string::npos) << text;
+    EXPECT_NE(text.find("Shader program XPaletteSwap did not link:\n"), std::string::npos) << text;
 }
 
 TEST(PaletteSwapData, PalettesAndTheirColours)

@@ -1,6 +1,9 @@
 #include "graphics/VeskoAnimation.h"
 
+#include <climits>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace
 {
@@ -90,4 +93,63 @@ TEST(VeskoAnimation, EmptyLoopGivesNoFrame)
     zero.SetFrameTimed(1, Frame(1), 0);
     EXPECT_EQ(zero.GetLoopTicks(), 0);
     EXPECT_EQ(zero.GetFrameAtTick(3), nullptr);
+}
+
+// A loop length that cannot be an int (no number, infinite, or past the
+// int range) is held at the nearest one it can be, or 0 for no number.
+TEST(VeskoAnimation, TimingsPastTheIntRangeGiveADefinedLoop)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct
+    {
+        float ticksPerFrame;
+        int loopTicks;
+        int tick;
+        int frame;  // -1: no frame
+    } cases[] = {
+        {std::nanf(""), 0, 5, -1},
+        {inf, INT_MAX, 5, 0},
+        {inf, INT_MAX, INT_MAX - 1, 0},
+        {-inf, INT_MIN, 5, -1},
+        {1e30f, INT_MAX, 100, 0},
+        {-1e30f, INT_MIN, 100, -1},
+    };
+    for (const auto& c : cases)
+    {
+        // Set before and after the frame count: both work the loop out.
+        VeskoAnimation after, before;
+        after.SetFrameCount(4);
+        after.SetTicksPerFrame(c.ticksPerFrame);
+        before.SetTicksPerFrame(c.ticksPerFrame);
+        before.SetFrameCount(4);
+        for (VeskoAnimation* anim : {&after, &before})
+        {
+            for (int i = 0; i < 4; i++) anim->SetFrame(i, Frame(i));
+            EXPECT_EQ(anim->GetLoopTicks(), c.loopTicks) << c.ticksPerFrame;
+            EXPECT_EQ(anim->GetFrameAtTick(c.tick), c.frame < 0 ? nullptr : Frame(c.frame)) << c.ticksPerFrame;
+        }
+    }
+
+    const struct
+    {
+        int durations[3];
+        int loopTicks;
+        int tick;
+        int frame;
+    } timed[] = {
+        {{INT_MAX, INT_MAX, 1}, INT_MAX, INT_MAX - 1, 0},
+        {{1, INT_MAX, 1}, INT_MAX, INT_MAX - 1, 1},
+        {{INT_MIN, INT_MIN, 0}, INT_MIN, 3, -1},
+        // The sum fits, but walking the frames passes the int range.
+        {{INT_MIN + 1, INT_MAX, INT_MAX}, INT_MAX, INT_MAX - 1, 2},
+    };
+    for (const auto& c : timed)
+    {
+        VeskoAnimation anim;
+        anim.SetFrameCount(3);
+        anim.SetManualTiming(true);
+        for (int i = 0; i < 3; i++) anim.SetFrameTimed(i, Frame(i), c.durations[i]);
+        EXPECT_EQ(anim.GetLoopTicks(), c.loopTicks) << c.durations[0];
+        EXPECT_EQ(anim.GetFrameAtTick(c.tick), c.frame < 0 ? nullptr : Frame(c.frame)) << c.durations[0];
+    }
 }

@@ -13,6 +13,7 @@
 #include <lua.hpp>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 class FileSystemScriptTest : public ::testing::Test
 {
@@ -105,4 +106,24 @@ TEST_F(FileSystemScriptTest, RecursiveListingAndMissingListing)
                               "FS_Open: Failed, invalid argument list\n");
     lua_getglobal(state, "r");
     EXPECT_STREQ(lua_tostring(state, -1), "NULL");
+}
+
+// Links that lead back to a folder being listed would make the listing go
+// on without end; every other linked folder is listed as usual.
+TEST_F(FileSystemScriptTest, LinkedFoldersAreNotEnteredTwiceOnOnePath)
+{
+    mkdir("Loops", 0755);
+    mkdir("Loops/sub", 0755);
+    WriteTextFile("Loops/a.vlf", "a");
+    ASSERT_EQ(symlink(".", "Loops/here"), 0);
+    ASSERT_EQ(symlink("../Other", "Loops/other"), 0);
+    ASSERT_EQ(symlink(".", "Loops/sub/self"), 0);
+    ASSERT_EQ(symlink("..", "Loops/sub/up"), 0);
+
+    VeskoFileSystem listing;
+    listing.Scan("Loops/");
+    const char* expected[] = {"Loops/..",         "Loops/a.vlf", "Loops/here/",      "Loops/other/",
+                              "Loops/other/o.txt", "Loops/sub/",  "Loops/sub/self/", "Loops/sub/up/"};
+    ASSERT_EQ(listing.GetCount(), 8);
+    for (int i = 0; i < 8; i++) EXPECT_EQ(Tail(listing.GetEntry(i)->path, "Loops/"), expected[i]) << i;
 }

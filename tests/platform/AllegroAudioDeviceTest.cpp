@@ -1,14 +1,19 @@
 #include "audio/AudioPackage.h"
 #include "platform/AllegroAudioDevice.h"
 #include "support/EngineFixture.h"
+#include "support/StderrCapture.h"
 
 #include <allegro5/allegro.h>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <string>
+#include <thread>
+#include <unistd.h>
 
 namespace
 {
@@ -27,15 +32,17 @@ void Put32(FILE* f, uint32_t v)
 }
 
 // A mono 16-bit sine of the given length, named after the running test so
-// that tests running side by side never share a file.
-std::string WriteSineWav(const char* suffix, double seconds)
+// that tests running side by side never share a file. A file cut short
+// claims more seconds in its header than it holds.
+std::string WriteSineWav(const char* suffix, double seconds, double claimedSeconds = 0)
 {
     std::string path = std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + suffix;
     FILE* f = fopen(path.c_str(), "wb");
     if (!f) return path;
     uint32_t frames = static_cast<uint32_t>(seconds * kRate);
+    uint32_t claimed = claimedSeconds > 0 ? static_cast<uint32_t>(claimedSeconds * kRate) : frames;
     fwrite("RIFF", 1, 4, f);
-    Put32(f, 36 + frames * 2);
+    Put32(f, 36 + claimed * 2);
     fwrite("WAVEfmt ", 1, 8, f);
     Put32(f, 16);
     Put16(f, 1); // PCM
@@ -45,11 +52,26 @@ std::string WriteSineWav(const char* suffix, double seconds)
     Put16(f, 2);
     Put16(f, 16);
     fwrite("data", 1, 4, f);
-    Put32(f, frames * 2);
+    Put32(f, claimed * 2);
     for (uint32_t i = 0; i < frames; i++)
         Put16(f, static_cast<uint16_t>(static_cast<int16_t>(8000 * sin(i * 440.0 * 2 * M_PI / kRate))));
     fclose(f);
     return path;
+}
+
+// Shuts the output down on this thread. A shutdown that hangs fails the
+// test and ends the process at once, as it could not exit any other way.
+void ShutdownOrFail(AllegroAudioDevice& device)
+{
+    std::promise<void> finished;
+    std::thread watchdog([done = finished.get_future()] {
+        if (done.wait_for(std::chrono::seconds(30)) == std::future_status::ready) return;
+        fprintf(stderr, "The audio output did not shut down: a stream's feeder is stuck.\n");
+        _exit(1);
+    });
+    device.Shutdown();
+    finished.set_value();
+    watchdog.join();
 }
 }
 
@@ -240,4 +262,54 @@ TEST_F(AllegroAudioDeviceTest, OggVorbisLoadsAsSampleAndStream)
     float frequency = 0;
     ASSERT_TRUE(device.ChannelGetAttribute(stream, AUDIO_ATTRIB_FREQUENCY, &frequency));
     EXPECT_FLOAT_EQ(frequency, kRate);
+}
+
+// A loop whose points lie past the end of the stream can never be reached;
+// the stream plays without it. Allegro's feeder would spin for ever trying
+// to rewind there, and the output could not shut down.
+TEST_F(AllegroAudioDeviceTest, LoopPointsPastTheEndOfTheStreamAreRefused)
+{
+    const struct
+    {
+        double start, end;
+        bool set;
+    } cases[] = {{0.8, 1.2, false}, {0.2, 0.6, false}, {0.5, 0.5, false}, {0.1, 0.5, true}};
+    for (const auto& c : cases)
+    {
+        // A fresh stream each, since a loop is set once.
+        AudioHandle stream = device.StreamCreateFile(WriteSineWav(".wav", 0.5).c_str());
+        ASSERT_NE(stream, 0u);
+        uint64_t loopStart = static_cast<uint64_t>(device.ChannelSeconds2Bytes(stream, c.start));
+        uint64_t loopEnd = static_cast<uint64_t>(device.ChannelSeconds2Bytes(stream, c.end));
+        StderrCapture err;
+        AudioHandle sync =
+            device.ChannelSetSync(stream, AUDIO_SYNC_POSITION_MIXTIME, loopEnd, AudioLoopSyncProc, &loopStart);
+        std::string text = err.Text();
+        EXPECT_EQ(sync != 0, c.set) << c.start << " to " << c.end;
+        // Points past the end are reported with the file; the rest quietly.
+        EXPECT_EQ(text.find("lies past the end of LoopPointsPastTheEndOfTheStreamAreRefused.wav (0.5 s)") !=
+                      std::string::npos,
+                  c.end > 0.5)
+            << text;
+        EXPECT_TRUE(device.ChannelPlay(stream, true));
+    }
+    Advance(0.2);
+    ShutdownOrFail(device);
+}
+
+// A file cut short claims a length it does not hold, so its loop passes the
+// check; when the feeder then finds nothing to rewind to, the output still
+// shuts down.
+TEST_F(AllegroAudioDeviceTest, AStreamCutShortBeforeItsLoopStillShutsDown)
+{
+    AudioHandle stream = device.StreamCreateFile(WriteSineWav(".wav", 0.3, 2.0).c_str());
+    ASSERT_NE(stream, 0u);
+    uint64_t loopStart = static_cast<uint64_t>(device.ChannelSeconds2Bytes(stream, 0.8));
+    ASSERT_NE(device.ChannelSetSync(stream, AUDIO_SYNC_POSITION_MIXTIME, device.ChannelSeconds2Bytes(stream, 1.2),
+                                    AudioLoopSyncProc, &loopStart),
+              0u);
+    ASSERT_TRUE(device.ChannelPlay(stream, true));
+    // Long enough for the feeder to pass the end of the data.
+    Advance(0.5);
+    ShutdownOrFail(device);
 }

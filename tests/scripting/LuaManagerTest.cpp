@@ -245,6 +245,46 @@ TEST_F(LuaManagerTest, TarballScriptsAreFoundFirstAndFallBackToDisk)
     EXPECT_EQ(Text("source"), "config from tarball");
 }
 
+// Lua does not check compiled code, so a damaged one can crash the
+// interpreter: scripts on the disk are read as source text only.
+TEST_F(LuaManagerTest, CompiledChunksOnTheDiskAreRefused)
+{
+    ASSERT_EQ(luaL_loadstring(L(), "compiledRan = 1"), LUA_OK);
+    std::string valid;
+    lua_dump(
+        L(),
+        [](lua_State*, const void* block, size_t size, void* out) {
+            static_cast<std::string*>(out)->append(static_cast<const char*>(block), size);
+            return 0;
+        },
+        &valid);
+    lua_pop(L(), 1);
+    // The first instruction follows the 18-byte header and 15 bytes of the
+    // function's own header; a jump far outside the code takes its place.
+    std::string damaged = valid;
+    const uint32_t kFarJump = 23u | ((100000u + 131071u) << 14);
+    ASSERT_GT(damaged.size(), 37u);
+    memcpy(&damaged[33], &kFarJump, 4);
+
+    const struct
+    {
+        const char* name;
+        const std::string& bytes;
+    } cases[] = {{"Compiled.lua", valid}, {"Damaged.lua", damaged}};
+    for (const auto& c : cases)
+    {
+        std::string path = dir.Write(c.name, c.bytes);
+        StderrCapture err;
+        EXPECT_FALSE(lm()->ExecuteLuaFile(path.c_str(), 0)) << c.name;
+        std::string text = err.Text();
+        EXPECT_EQ(text.find("Lua Error during Loading: "), 0u) << text;
+        EXPECT_NE(text.find("binary"), std::string::npos) << text;
+        EXPECT_EQ(Text("compiledRan"), "<nil>");
+        EXPECT_EQ(lm()->GetCallStackDepth(), 0);
+        EXPECT_EQ(lua_gettop(L()), 0);
+    }
+}
+
 TEST_F(LuaManagerTest, ChunkDumpRoundTrips)
 {
     ASSERT_EQ(luaL_loadstring(L(), "dumped = 41 + 1"), LUA_OK);
