@@ -14,6 +14,13 @@ bool AudioManager::blockSound = false;
 float AudioManager::musicVolume = 0.5f;
 float AudioManager::soundVolume = 0.65f;
 
+void AudioManager::ResetProcessValues()
+{
+    blockAudio = blockMusic = blockSound = false;
+    musicVolume = 0.5f;
+    soundVolume = 0.65f;
+}
+
 namespace
 {
 // Music that gives way fades out over two seconds; music asked for again

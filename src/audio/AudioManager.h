@@ -56,6 +56,8 @@ public:
     static bool blockSound;
     static float musicVolume;
     static float soundVolume;
+    // The switches and factors as they stand when the process starts.
+    static void ResetProcessValues();
 
 private:
     NamedList* music;

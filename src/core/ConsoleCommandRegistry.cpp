@@ -26,6 +26,12 @@ NamedList& ConsoleCommandRegistry()
     return *registry;
 }
 
+void ClearConsoleCommands()
+{
+    ConsoleCommandRegistry().Clear();
+    ConsoleCommandRegistry().SetCaseSensitive(true);
+}
+
 void RegisterConsoleCommand(const char* name, ConsoleCommandHandler handler)
 {
     if (!name || !handler) return;

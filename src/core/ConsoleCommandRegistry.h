@@ -9,6 +9,10 @@ typedef void (*ConsoleCommandHandler)(const char* line);
 // first use on and lives until the process ends.
 NamedList& ConsoleCommandRegistry();
 
+// Forgets every command and makes names case-sensitive again, as at process
+// start.
+void ClearConsoleCommands();
+
 void RegisterConsoleCommand(const char* name, ConsoleCommandHandler handler);
 ConsoleCommandHandler FindConsoleCommand(const char* name);
 // Runs one line typed into the console window.

@@ -34,6 +34,12 @@ int DebugDepth()
     return gDepth;
 }
 
+void DebugResetStack()
+{
+    Stack().Clear();
+    gDepth = 0;
+}
+
 int DebugStackSize()
 {
     return Stack().GetCount();

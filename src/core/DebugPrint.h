@@ -21,6 +21,8 @@ void DebugPrint(const char* text, ...) PELLU_PRINTF(1, 2);
 void DebugForcePrint(const char* text, ...) PELLU_PRINTF(1, 2);
 
 int DebugDepth();
+// Closes every level without printing, as at process start.
+void DebugResetStack();
 int DebugStackSize();
 bool DebugInnermostEnabled();
 

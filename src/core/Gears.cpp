@@ -13,8 +13,23 @@
 #include <GL/gl.h>
 #include <cstdio>
 
+FrameGrabHookFunc FrameGrabHook = nullptr;
+
 namespace
 {
+void ReadAllegroKeyboard(ALLEGRO_KEYBOARD_STATE* state)
+{
+    if (al_is_keyboard_installed()) al_get_keyboard_state(state);
+}
+
+void ReadAllegroMouse(ALLEGRO_MOUSE_STATE* state)
+{
+    if (al_is_mouse_installed()) al_get_mouse_state(state);
+}
+
+KeyboardStateReader gReadKeyboard = ReadAllegroKeyboard;
+MouseStateReader gReadMouse = ReadAllegroMouse;
+
 // A frame is drawn only when a tick asked for one, no event waits (so late
 // ticks all run first) and, where the gear cares, no tick is running.
 bool RenderWanted(const LoopState* state, bool testInTick)
@@ -26,15 +41,80 @@ bool RenderWanted(const LoopState* state, bool testInTick)
     return true;
 }
 
-void FlipDisplay()
+// How a gear opens its frame: its debug channel and bracket lines, and the
+// few steps in which the three gears differ.
+struct FrameStyle
 {
-    if (GetEngineRecord()->display) al_flip_display();
+    const char* channel;
+    const char* begin;
+    const char* unnecessary;
+    const char* complete;
+    bool guardInTick;
+    bool selectDrawBuffer;
+    bool announceMatrices;
+    // The level-select gear computes the viewport before applying it; the
+    // others apply the one of the previous frame first.
+    bool viewportFirst;
+    bool clearDepth;
+};
+
+//                                channel, begin, unnecessary, complete,
+//                                guardInTick, selectDrawBuffer, announceMatrices, viewportFirst, clearDepth
+const FrameStyle kGameFrame = {"Debug_GameGearRender", "[GameGear Render Begin]\n",
+                               "[GameGear Render Unnecessary]\n", "[GameGear Render Complete]\n",
+                               true, true, true, false, true};
+const FrameStyle kLevelSelectFrame = {"Debug_LevelSelectGearRender", "[LevelSelectGear Render Begin]\n",
+                                      "[LevelSelectGear Render Unnecessary]\n",
+                                      "[LevelSelectGear Render Complete]\n",
+                                      false, false, false, true, false};
+const FrameStyle kTitleFrame = {"Debug_TitleGearRender", "[TitleGear Render Begin]\n",
+                                "[TitleGear Render Unnecessary]\n", "[TitleGear Render Complete]\n",
+                                false, false, false, false, true};
+
+// Opens the frame's debug level and, when the guard lets it draw, clears the
+// request, sets the draw buffer, the projection and the viewport and clears
+// the screen. False (with the level closed) when nothing is to be drawn.
+bool OpenFrame(const FrameStyle& style, LoopState* state)
+{
+    DebugPushPrintOption(style.channel, "%s", style.begin);
+    if (!RenderWanted(state, style.guardInTick))
+    {
+        DebugPopPrint("%s", style.unnecessary);
+        return false;
+    }
+    DebugPrint("Clearing\n");
+    state->redraw = false;
+    if (style.selectDrawBuffer)
+    {
+        DisplayManager* display = GetDisplayManager();
+        if (display) glDrawBuffer(display->IsBackBufferTarget() ? GL_BACK : GL_FRONT);
+    }
+    if (style.announceMatrices) DebugPrint("Setting GL Matrices.\n");
+    if (style.viewportFirst)
+    {
+        UpdateViewport();
+        PushLogicalProjection();
+    }
+    else
+    {
+        PushLogicalProjection();
+        UpdateViewport();
+    }
+    if (style.clearDepth) glClearDepth(1.0);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(style.clearDepth ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT);
+    return true;
 }
 
-void SelectDrawBuffer()
+// Hands the finished frame to whoever grabs it, flips, restores the
+// projection, counts the frame and closes the level.
+void CloseFrame(const FrameStyle& style, LoopState* state)
 {
-    DisplayManager* display = GetDisplayManager();
-    if (display) glDrawBuffer(display->IsBackBufferTarget() ? GL_BACK : GL_FRONT);
+    if (FrameGrabHook) FrameGrabHook();
+    if (GetEngineRecord()->display) al_flip_display();
+    PopProjection();
+    UpdateFPSCounter(state);
+    DebugPopPrint("%s", style.complete);
 }
 
 void UpdateSockets()
@@ -83,6 +163,12 @@ void TickBody(const char* channel, const char* begin, const char* complete, bool
 }
 }
 
+void SetInputStateReaders(KeyboardStateReader keyboard, MouseStateReader mouse)
+{
+    gReadKeyboard = keyboard ? keyboard : ReadAllegroKeyboard;
+    gReadMouse = mouse ? mouse : ReadAllegroMouse;
+}
+
 void GameGear_HandleEvent(LoopState* state)
 {
     EngineRecord* e = GetEngineRecord();
@@ -98,7 +184,7 @@ void GameGear_HandleEvent(LoopState* state)
         break;
     case ALLEGRO_EVENT_KEY_DOWN:
     case ALLEGRO_EVENT_KEY_UP:
-        if (al_is_keyboard_installed()) al_get_keyboard_state(&state->keyboardState);
+        gReadKeyboard(&state->keyboardState);
         if (controls)
         {
             // The manager borrows the state until its next update.
@@ -113,7 +199,7 @@ void GameGear_HandleEvent(LoopState* state)
         break;
     case ALLEGRO_EVENT_MOUSE_BUTTON_DOWN:
     case ALLEGRO_EVENT_MOUSE_BUTTON_UP:
-        if (al_is_mouse_installed()) al_get_mouse_state(&state->mouseState);
+        gReadMouse(&state->mouseState);
         if (controls)
         {
             controls->SetMouseState(&state->mouseState);
@@ -153,25 +239,8 @@ void GameGear_Timer(LoopState* state)
 
 void GameGear_Render(LoopState* state)
 {
-    DebugPushPrintOption("Debug_GameGearRender", "[GameGear Render Begin]\n");
-    if (!RenderWanted(state, true))
-    {
-        DebugPopPrint("[GameGear Render Unnecessary]\n");
-        return;
-    }
-    DebugPrint("Clearing\n");
-    state->redraw = false;
-    SelectDrawBuffer();
-    DebugPrint("Setting GL Matrices.\n");
-    PushLogicalProjection();
-    UpdateViewport();
-    glClearDepth(1.0);
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    FlipDisplay();
-    PopProjection();
-    UpdateFPSCounter(state);
-    DebugPopPrint("[GameGear Render Complete]\n");
+    if (!OpenFrame(kGameFrame, state)) return;
+    CloseFrame(kGameFrame, state);
 }
 
 void GameGear_Install()
@@ -194,25 +263,10 @@ void LevelSelectGear_Timer(LoopState* state)
 
 void LevelSelectGear_Render(LoopState* state)
 {
-    DebugPushPrintOption("Debug_LevelSelectGearRender", "[LevelSelectGear Render Begin]\n");
-    if (!RenderWanted(state, false))
-    {
-        DebugPopPrint("[LevelSelectGear Render Unnecessary]\n");
-        return;
-    }
-    DebugPrint("Clearing\n");
-    state->redraw = false;
-    // This gear computes the viewport before applying it.
-    UpdateViewport();
-    PushLogicalProjection();
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    if (!OpenFrame(kLevelSelectFrame, state)) return;
     // Drawn where the title gear draws it, inside the logical screen.
     DrawFrameRate(static_cast<float>(GetEngineRecord()->logicalWidth - 40), 10, true);
-    FlipDisplay();
-    PopProjection();
-    UpdateFPSCounter(state);
-    DebugPopPrint("[LevelSelectGear Render Complete]\n");
+    CloseFrame(kLevelSelectFrame, state);
 }
 
 void LevelSelectGear_Install()
@@ -235,24 +289,9 @@ void TitleGear_Timer(LoopState* state)
 
 void TitleGear_Render(LoopState* state)
 {
-    DebugPushPrintOption("Debug_TitleGearRender", "[TitleGear Render Begin]\n");
-    if (!RenderWanted(state, false))
-    {
-        DebugPopPrint("[TitleGear Render Unnecessary]\n");
-        return;
-    }
-    DebugPrint("Clearing\n");
-    state->redraw = false;
-    PushLogicalProjection();
-    UpdateViewport();
-    glClearDepth(1.0);
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!OpenFrame(kTitleFrame, state)) return;
     DrawFrameRate(static_cast<float>(GetEngineRecord()->logicalWidth - 40), 10, false);
-    FlipDisplay();
-    PopProjection();
-    UpdateFPSCounter(state);
-    DebugPopPrint("[TitleGear Render Complete]\n");
+    CloseFrame(kTitleFrame, state);
 }
 
 void TitleGear_Install()
@@ -265,8 +304,13 @@ void TitleGear_Install()
 
 void UpdateFPSCounter(LoopState* state)
 {
+    UpdateFPSCounterAt(state, al_get_time());
+}
+
+void UpdateFPSCounterAt(LoopState* state, double now)
+{
     EngineRecord* e = GetEngineRecord();
-    state->now = al_get_time();
+    state->now = now;
     double elapsed = state->now - state->lastFpsTime;
     if (elapsed >= 1.0)
     {

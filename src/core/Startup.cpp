@@ -323,18 +323,25 @@ void CleanUp()
     e->display = nullptr;
 }
 
-int EngineMain(int argc, char** argv)
+bool BootEngine(int argc, char** argv)
 {
+    gBootFailure = nullptr;
     InitEngineRecord();
     ParseCommandLine(argc, argv);
     if (!BootAllegro() || !BootManagers())
     {
         fprintf(stderr, "Start-up failed: %s.\n", gBootFailure ? gBootFailure : "unknown error");
-        return 1;
+        return false;
     }
     RegisterEventSources();
     LoadResources();
     PostProcess();
+    return true;
+}
+
+int EngineMain(int argc, char** argv)
+{
+    if (!BootEngine(argc, argv)) return 1;
 
     LoopState state;
     ClearLoopState(&state);

@@ -12,6 +12,13 @@ void LoadResources();
 void PostProcess();
 void CleanUp();
 
+// Start-up as the program runs it, up to the main loop, which is left to
+// the caller: the record's defaults, the switches, Allegro, the managers,
+// the event sources, "Data/Scripts/Startup.lua" and the post-process steps.
+// False, after a message naming what failed, when Allegro or the display
+// could not start; nothing is cleaned up then.
+bool BootEngine(int argc, char** argv);
+
 // The whole program: start-up, the main loop, shutdown. Returns the exit
 // code: 0 after a normal shutdown, non-zero when Allegro or the display
 // could not start.

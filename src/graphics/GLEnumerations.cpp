@@ -8,7 +8,8 @@
 
 namespace
 {
-// Lives for the rest of the process once built.
+// Lives for the rest of the process once built (tests free it between
+// boots).
 NamedList* gEnumerations = nullptr;
 }
 
@@ -34,6 +35,12 @@ void BuildGLEnumerationTable()
     AddGLEnumeration(gEnumerations, 0x812D, "GL_CLAMP_TO_BORDER");
     AddGLEnumeration(gEnumerations, 0x8370, "GL_MIRRORED_REPEAT");
     AddGLEnumeration(gEnumerations, 0x2901, "GL_REPEAT");
+}
+
+void FreeGLEnumerationTable()
+{
+    delete gEnumerations;
+    gEnumerations = nullptr;
 }
 
 int LookupGLEnumeration(const char* name)

@@ -1,6 +1,6 @@
 #include "core/ConsoleCommandRegistry.h"
-#include "core/OptionsManager.h"
 #include "core/TextHelpers.h"
+#include "support/EngineFixture.h"
 #include "support/StderrCapture.h"
 
 #include <gtest/gtest.h>
@@ -23,17 +23,18 @@ void NeedsTwoArguments(const char* line)
     ArgumentPosition(line, 1);
 }
 
-class ConsoleCommands : public ::testing::Test
+// An empty registry (the process reset), made case-insensitive by the
+// fixture's OptionsManager, with a recorder in place of "LM_Call".
+class ConsoleCommands : public EngineTest
 {
 protected:
     void SetUp() override
     {
+        EngineTest::SetUp();
         gLastLine.clear();
         gCalls = 0;
-        // The OptionsManager's constructor makes the registry case-insensitive.
-        OptionsManager options;
-        if (!FindConsoleCommand("LM_Call")) RegisterConsoleCommand("LM_Call", RecordLine);
-        if (!FindConsoleCommand("Needs2")) RegisterConsoleCommand("Needs2", NeedsTwoArguments);
+        RegisterConsoleCommand("LM_Call", RecordLine);
+        RegisterConsoleCommand("Needs2", NeedsTwoArguments);
     }
 };
 }

@@ -4,8 +4,11 @@
 #include "core/LoopState.h"
 #include "core/MainLoop.h"
 #include "core/OptionsManager.h"
+#include "platform/AudioDevice.h"
 #include "graphics/Font.h"
+#include "audio/RecordingAudioDevice.h"
 #include "support/EngineFixture.h"
+#include "support/GameFixture.h"
 #include "support/StderrCapture.h"
 #include "graphics/Viewport.h"
 
@@ -14,6 +17,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -65,23 +69,6 @@ protected:
     LoopState state;
     bool channelOn = true;
 };
-}
-
-TEST_F(GearTest, GameTickRunsItsStepsInOrder)
-{
-    EnableChannel("Debug_GameGear");
-    StderrCapture capture;
-    HandleLoopEvent(&state, MakeEvent(ALLEGRO_EVENT_TIMER));
-    EXPECT_EQ(capture.Text(), "[Timer] Begin\n"
-                              " Controls\n"
-                              " Hotkeys\n"
-                              " GUI\n"
-                              " Map Manager\n"
-                              " Entity Manager\n"
-                              " Camera Manager\n"
-                              " Transition Manager\n"
-                              "[Timer] Complete\n");
-    EXPECT_FALSE(GetEngineRecord()->inTick);
 }
 
 TEST_F(GearTest, MenuTickHasNoWorldSteps)
@@ -163,22 +150,36 @@ TEST_F(GearTest, InstallingGearsAndNullHandlersFallBack)
     EXPECT_EQ(e->tickHandler, GameGear_Timer);
 }
 
-TEST_F(GearTest, FrameRateIsLoggedOncePerSecond)
+TEST_F(GearTest, FrameRateIsMeasuredOnceASecondHasPassed)
 {
-    GetEngineRecord()->logFps = true;
-    StderrCapture capture;
-    state.lastFpsTime = al_get_time();
-    state.frames = 30;
-    UpdateFPSCounter(&state);
-    EXPECT_EQ(state.frames, 31);
-    state.lastFpsTime = al_get_time() - 2.0;
-    state.frames = 120;
-    UpdateFPSCounter(&state);
-    EXPECT_EQ(state.frames, 1);
-    std::string text = capture.Text();
-    EXPECT_EQ(text.rfind("FPS: ", 0), 0u) << text;
-    EXPECT_NEAR(GetEngineRecord()->measuredFps, 60.0f, 1.0f);
-    EXPECT_EQ(text.find("FPS: ", 1), std::string::npos);
+    struct Case
+    {
+        double elapsed;
+        int frames;
+        const char* logged;  // nullptr: no measurement
+        float fps;
+        int framesAfter;
+    } cases[] = {
+        {0.0, 30, nullptr, 0.0f, 31},
+        {0.999, 59, nullptr, 0.0f, 60},
+        {1.0, 45, "FPS: 45.000000\n", 45.0f, 1},
+        {2.0, 121, "FPS: 60.500000\n", 60.5f, 1},
+    };
+    EngineRecord* e = GetEngineRecord();
+    e->logFps = true;
+    for (const Case& c : cases)
+    {
+        e->measuredFps = 0.0f;
+        state.lastFpsTime = 100.0;
+        state.frames = c.frames;
+        StderrCapture capture;
+        UpdateFPSCounterAt(&state, 100.0 + c.elapsed);
+        EXPECT_EQ(capture.Text(), c.logged ? c.logged : "") << c.elapsed;
+        EXPECT_EQ(e->measuredFps, c.fps) << c.elapsed;
+        EXPECT_EQ(state.frames, c.framesAfter) << c.elapsed;
+        EXPECT_EQ(state.now, 100.0 + c.elapsed);
+        EXPECT_EQ(state.lastFpsTime, c.logged ? 100.0 + c.elapsed : 100.0) << c.elapsed;
+    }
 }
 
 TEST_F(GearTest, InputEventsReachTheControlsAndTicksResetThem)
@@ -244,4 +245,118 @@ TEST_F(GearTest, FrameRateTextKeepsTheStacksBalanced)
     }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     e->systemFont = nullptr;
+}
+
+namespace
+{
+// The whole game, its gear stepped by hand.
+class GameGearTest : public GameFixture
+{
+protected:
+    RecordingAudioDevice device;
+};
+}
+
+TEST_F(GameGearTest, GameTickRunsItsStepsInOrder)
+{
+    Write("Configuration.lua", "OM_DefineOption('Debug_GameGear', 'B', true)\n");
+    SetAudioDevice(&device);
+    ASSERT_TRUE(Boot());
+    GameGear_Install();
+    ControlManager* controls = GetControlManager();
+    Press(ALLEGRO_KEY_Z);
+    ASSERT_TRUE(controls->HadInput());
+    ASSERT_FALSE(controls->IsDown("Jump"));
+    NewErrorLines();
+    device.Take();
+    int frames = FramesDrawn();
+
+    Tick();
+    EXPECT_EQ(NewErrorLines(), std::vector<std::string>({"[Timer] Begin", " Controls", " Hotkeys", " GUI",
+                                                         " Map Manager", " Entity Manager", " Camera Manager",
+                                                         " Transition Manager", "[Timer] Complete"}));
+    // The controls were updated from the held key...
+    EXPECT_TRUE(controls->IsPressed("Jump"));
+    EXPECT_TRUE(controls->IsDown("Accept"));
+    // ...the tick asked for a frame, which followed it...
+    EXPECT_EQ(FramesDrawn(), frames + 1);
+    // ...the audio slides moved on once...
+    EXPECT_EQ(device.Take(), std::vector<std::string>({"Update"}));
+    // ...and the tick's inputs were forgotten at its end.
+    EXPECT_FALSE(controls->HadInput());
+    int key = 0, button = 0, joystick = 0;
+    controls->GetLastInputs(&key, &button, &joystick);
+    EXPECT_EQ(key, -1);
+    EXPECT_FALSE(GetEngineRecord()->inTick);
+}
+
+TEST_F(GameGearTest, AKeyReleaseRegistersNoInputAndIsSeenInTheNextTick)
+{
+    ASSERT_TRUE(Boot());
+    ControlManager* controls = GetControlManager();
+    Press(ALLEGRO_KEY_Z);
+    EXPECT_EQ(controls->PopTypedChar(), 'z');
+    Tick(3);
+    EXPECT_TRUE(controls->IsDown("Jump"));
+    EXPECT_FALSE(controls->IsPressed("Jump"));
+    EXPECT_EQ(controls->GetControl("Jump")->heldTicks, 0) << "no key event since the press: not evaluated";
+
+    Release(ALLEGRO_KEY_Z);
+    EXPECT_FALSE(controls->HadInput());
+    EXPECT_EQ(controls->PopTypedChar(), 0);
+    EXPECT_TRUE(controls->IsDown("Jump")) << "the release is seen by the next tick";
+    Tick();
+    EXPECT_TRUE(controls->IsReleased("Jump"));
+    EXPECT_FALSE(controls->IsDown("Jump"));
+    Tick();
+    EXPECT_FALSE(controls->IsReleased("Jump"));
+}
+
+TEST_F(GameGearTest, TheLevelSelectFrameShowsTheFrameRateAloneInTheTopRight)
+{
+    ASSERT_TRUE(CopyGameFile("Data/ZizurOvoro.ttf"));
+    ASSERT_TRUE(Boot());
+    ASSERT_NE(GetEngineRecord()->systemFont, nullptr);
+    ASSERT_TRUE(Frame());
+    ASSERT_EQ(FrameWidth(), 800);
+    ASSERT_EQ(FrameHeight(), 600);
+
+    // The 240 by 180 logical screen fills the 800 by 600 window, 10/3 window
+    // pixels to a logical one. The text "00.0" (no second has passed) is
+    // centred on logical (200, 10), window (667, 33), at a quarter of the
+    // font's 60 pixels: every lit pixel lies within 100 window pixels of it
+    // across and above the line, 17 below; the rest of the screen is cleared.
+    int lit = 0, stray = 0;
+    for (int y = 0; y < FrameHeight(); y++)
+    {
+        for (int x = 0; x < FrameWidth(); x++)
+        {
+            FixturePixel p = PixelAt(x, y);
+            if (p.r + p.g + p.b == 0) continue;
+            bool nearText = x >= 567 && x <= 767 && y <= 50;
+            (nearText ? lit : stray)++;
+        }
+    }
+    EXPECT_GT(lit, 100);
+    EXPECT_EQ(stray, 0);
+}
+
+TEST_F(GameGearTest, AClickReachesTheControlsBeforeTheNextTick)
+{
+    ASSERT_TRUE(Boot());
+    // The first frame places the logical screen in the 800 by 600 window.
+    ASSERT_TRUE(Frame());
+    ControlManager* controls = GetControlManager();
+    Click(400, 300, 2);
+    int x = 0, y = 0, z = 0;
+    controls->GetMousePosition(&x, &y, &z);
+    EXPECT_EQ(x, 120);
+    EXPECT_EQ(y, 90);
+    int key = 0, button = 0, joystick = 0;
+    controls->GetLastInputs(&key, &button, &joystick);
+    EXPECT_EQ(key, -1);
+    EXPECT_EQ(button, 2);
+    EXPECT_TRUE(controls->HadInput());
+    Tick();
+    EXPECT_FALSE(controls->HadInput());
 }

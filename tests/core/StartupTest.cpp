@@ -1,14 +1,18 @@
 #include "audio/AudioManager.h"
+#include "core/ConsoleCommandRegistry.h"
 #include "core/EngineRecord.h"
 #include "core/NamedList.h"
+#include "core/ProcessState.h"
 #include "core/Startup.h"
 #include "graphics/DisplayManager.h"
 #include "graphics/Font.h"
 #include "graphics/LoadInterrupt.h"
 #include "graphics/TextureSettings.h"
+#include "graphics/VeskoLumpManager.h"
 #include "scripting/DataLibrary.h"
 #include "support/StderrCapture.h"
 #include "support/EngineFixture.h"
+#include "support/GameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -34,8 +38,7 @@ struct Switches
 
 Switches Parse(std::vector<std::string> args)
 {
-    InitEngineRecord();
-    AudioManager::blockAudio = AudioManager::blockMusic = AudioManager::blockSound = false;
+    ResetProcessState();
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(&a[0]);
     ParseCommandLine(static_cast<int>(argv.size()), argv.data());
@@ -71,7 +74,7 @@ TEST(ParseCommandLine, SwitchTable)
 
 TEST(ParseCommandLine, NothingToParse)
 {
-    InitEngineRecord();
+    ResetProcessState();
     ParseCommandLine(0, nullptr);
     EXPECT_EQ(GetEngineRecord()->programPath, nullptr);
     EXPECT_TRUE(GetEngineRecord()->storyMode);
@@ -104,33 +107,55 @@ TEST(ParseCommandLine, RedirectNamesAFileThatIsAlsoASwitch)
     rmdir(dir);
 }
 
-class CleanUpTest : public EngineTest
+class CleanUpTest : public GameFixture
 {
 };
 
 TEST_F(CleanUpTest, ClearsEveryFieldItDestroys)
 {
-    CleanUp();
+    ASSERT_TRUE(CopyGameFile("Data/ZizurOvoro.ttf"));
+    ASSERT_TRUE(Boot());
+    struct Field
+    {
+        const char* name;
+        const void* (*read)(const EngineRecord* e);
+    } destroyed[] = {
+        {"loadInterrupt", [](const EngineRecord* e) -> const void* { return e->loadInterrupt; }},
+        {"luaManager", [](const EngineRecord* e) -> const void* { return e->luaManager; }},
+        {"displayManager", [](const EngineRecord* e) -> const void* { return e->displayManager; }},
+        {"controlManager", [](const EngineRecord* e) -> const void* { return e->controlManager; }},
+        {"optionsManager", [](const EngineRecord* e) -> const void* { return e->optionsManager; }},
+        {"audioManager", [](const EngineRecord* e) -> const void* { return e->audioManager; }},
+        {"dataLibrary", [](const EngineRecord* e) -> const void* { return e->dataLibrary; }},
+        {"systemFont", [](const EngineRecord* e) -> const void* { return e->systemFont; }},
+        {"tickTimer", [](const EngineRecord* e) -> const void* { return e->tickTimer; }},
+        {"eventQueue", [](const EngineRecord* e) -> const void* { return e->eventQueue; }},
+        {"display", [](const EngineRecord* e) -> const void* { return e->display; }},
+    };
     EngineRecord* e = GetEngineRecord();
-    EXPECT_EQ(e->optionsManager, nullptr);
-    EXPECT_EQ(e->displayManager, nullptr);
-    EXPECT_EQ(e->eventQueue, nullptr);
-    EXPECT_EQ(e->tickTimer, nullptr);
-    EXPECT_EQ(e->display, nullptr);
+    for (const Field& f : destroyed) ASSERT_NE(f.read(e), nullptr) << f.name << " was not created";
+    VeskoLumpManager* lumps = e->lumpManager;
+    NamedList* listings = e->fileSystemStack;
+
+    CleanUp();
+    for (const Field& f : destroyed) EXPECT_EQ(f.read(e), nullptr) << f.name;
+    // These two live until the process ends.
+    EXPECT_EQ(e->lumpManager, lumps);
+    EXPECT_EQ(e->fileSystemStack, listings);
     // A second clean-up finds nothing left to destroy.
     CleanUp();
 }
 
-TEST(StartupDrawing, ManagersAndPostProcessBringUpTheDrawingServices)
+class StartupTest : public GameFixture
 {
-    if (!HaveDisplay()) GTEST_SKIP() << "no X display";
-    InitEngineRecord();
-    ASSERT_EQ(chdir(PELLU_SOURCE_DIR "/game"), 0);
-    ASSERT_TRUE(BootAllegro());
-    StderrCapture capture;
-    ASSERT_TRUE(BootManagers());
-    PostProcess();
-    std::string text = capture.Text();
+};
+
+TEST_F(StartupTest, ManagersAndPostProcessBringUpTheDrawingServices)
+{
+    ASSERT_TRUE(CopyGameFile(""));
+    ASSERT_TRUE(Boot());
+    std::string text;
+    for (const std::string& line : ErrorLines()) text += line + "\n";
     EngineRecord* e = GetEngineRecord();
 
     EXPECT_NE(text.find("[GL Wrangling] Begin\n"), std::string::npos);
@@ -148,9 +173,28 @@ TEST(StartupDrawing, ManagersAndPostProcessBringUpTheDrawingServices)
     ASSERT_NE(GetDataLibrary(), nullptr);
     EXPECT_EQ(GetDataLibrary()->GetEntry("Root/Fonts/All/All/SystemFont"), e->systemFont);
 
-    CleanUp();
+    Shutdown();
     EXPECT_EQ(e->loadInterrupt, nullptr);
     EXPECT_EQ(e->systemFont, nullptr);
     EXPECT_EQ(e->dataLibrary, nullptr);
     EXPECT_EQ(TextureUploadHook, nullptr);
+}
+
+TEST_F(StartupTest, ASecondStartInTheSameProcessMatchesTheFirst)
+{
+    ASSERT_TRUE(CopyGameFile(""));
+    ASSERT_TRUE(Boot());
+    Tick(3);
+    EXPECT_EQ(FramesDrawn(), 3);
+    std::vector<std::string> first = NewErrorLines();
+    int commands = ConsoleCommandRegistry().GetCount();
+    Shutdown();
+    ResetProcessState();
+
+    ASSERT_TRUE(Boot());
+    Tick(3);
+    EXPECT_EQ(FramesDrawn(), 6);
+    EXPECT_EQ(NewErrorLines(), first);
+    EXPECT_EQ(ConsoleCommandRegistry().GetCount(), commands);
+    EXPECT_EQ(LuaGlobal("GameTitle"), "Pellu: Marrowquist");
 }

@@ -4,7 +4,8 @@ WM_DELETE_WINDOW client message) and checks that it shut down cleanly.
 
 Usage: close_window.py GAME_BINARY GAME_DATA_DIR
 
-Other whole-game tests import run_and_close from here.
+The only whole-game test that runs the game as a process of its own: every
+other one steps the engine in the test executable (tests/support/GameFixture).
 """
 import os
 import subprocess

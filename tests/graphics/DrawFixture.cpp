@@ -8,7 +8,6 @@
 
 #include <GL/gl.h>
 #include <allegro5/allegro.h>
-#include <allegro5/allegro_image.h>
 
 void DrawTest::SetUp()
 {
@@ -48,22 +47,4 @@ Rgba PixelAt(int x, int y)
     return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is (" << int(p.r) << ", " << int(p.g)
                                          << ", " << int(p.b) << "), expected (" << int(r) << ", " << int(g) << ", "
                                          << int(b) << ")";
-}
-
-bool WritePng(const std::string& path, const unsigned char* rgba, int width, int height)
-{
-    al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP);
-    al_set_new_bitmap_format(ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE);
-    ALLEGRO_BITMAP* bitmap = al_create_bitmap(width, height);
-    if (!bitmap) return false;
-    ALLEGRO_LOCKED_REGION* region = al_lock_bitmap(bitmap, ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE, ALLEGRO_LOCK_WRITEONLY);
-    for (int y = 0; y < height; y++)
-    {
-        unsigned char* row = static_cast<unsigned char*>(region->data) + y * region->pitch;
-        for (int i = 0; i < width * 4; i++) row[i] = rgba[(y * width) * 4 + i];
-    }
-    al_unlock_bitmap(bitmap);
-    bool saved = al_save_bitmap(path.c_str(), bitmap);
-    al_destroy_bitmap(bitmap);
-    return saved;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/EngineFixture.h"
+#include "support/PngWriter.h"
 
 #include <cstdint>
 #include <string>
@@ -23,6 +24,3 @@ struct Rgba
 Rgba PixelAt(int x, int y);
 // True when the pixel is within 2 of the given colour on each of r, g, b.
 ::testing::AssertionResult PixelIs(int x, int y, unsigned char r, unsigned char g, unsigned char b);
-
-// Writes an RGBA image (top row first) to a PNG file through Allegro.
-bool WritePng(const std::string& path, const unsigned char* rgba, int width, int height);

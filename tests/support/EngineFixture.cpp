@@ -2,9 +2,9 @@
 
 #include "core/EngineRecord.h"
 #include "core/OptionsManager.h"
+#include "core/ProcessState.h"
 #include "core/Startup.h"
 #include "graphics/DisplayManager.h"
-#include "graphics/Viewport.h"
 
 #include <GL/gl.h>
 #include <allegro5/allegro.h>
@@ -44,8 +44,7 @@ bool HaveDisplay()
 
 void EngineTest::SetUp()
 {
-    InitEngineRecord();
-    GetViewport() = Viewport{0, 0, 0, 0};
+    ResetProcessState();
     EngineRecord* e = GetEngineRecord();
     e->optionsManager = new OptionsManager();
     e->optionsManager->DefineBuiltinOptions();
@@ -53,7 +52,7 @@ void EngineTest::SetUp()
 
 void EngineTest::TearDown()
 {
-    CleanUp();
+    ResetProcessState();
 }
 
 void DisplayTest::SetUp()

@@ -8,8 +8,8 @@ bool EnsureAllegroSystem();
 // True when an X display is there to open windows on (CI runs under Xvfb).
 bool HaveDisplay();
 
-// A fresh engine record with an OptionsManager holding the built-in options,
-// torn down again after the test.
+// The process reset (ResetProcessState) and an OptionsManager holding the
+// built-in options; reset again after the test.
 class EngineTest : public ::testing::Test
 {
 protected:

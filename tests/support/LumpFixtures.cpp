@@ -1,38 +1,8 @@
 #include "support/LumpFixtures.h"
 
-#include "support/EngineFixture.h"
-
-#include <allegro5/allegro.h>
-#include <allegro5/allegro_image.h>
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
-
-bool SavePicture(const std::string& path, int width, int height, const std::function<FixturePixel(int x, int y)>& pixel)
-{
-    if (!EnsureAllegroSystem()) return false;
-    al_set_new_bitmap_format(ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE);
-    al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP | ALLEGRO_NO_PREMULTIPLIED_ALPHA);
-    ALLEGRO_BITMAP* bitmap = al_create_bitmap(width, height);
-    if (!bitmap) return false;
-    ALLEGRO_LOCKED_REGION* region = al_lock_bitmap(bitmap, ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE, ALLEGRO_LOCK_WRITEONLY);
-    for (int y = 0; y < height; y++)
-    {
-        uint8_t* row = static_cast<uint8_t*>(region->data) + static_cast<ptrdiff_t>(y) * region->pitch;
-        for (int x = 0; x < width; x++)
-        {
-            FixturePixel c = pixel(x, y);
-            row[x * 4 + 0] = c.r;
-            row[x * 4 + 1] = c.g;
-            row[x * 4 + 2] = c.b;
-            row[x * 4 + 3] = c.a;
-        }
-    }
-    al_unlock_bitmap(bitmap);
-    bool ok = al_save_bitmap(path.c_str(), bitmap);
-    al_destroy_bitmap(bitmap);
-    return ok;
-}
 
 int RunVlfMake(const std::string& arguments, std::string* output)
 {
@@ -129,14 +99,14 @@ bool FixtureSolid(int x, int y)
 bool MakeFixtureFile(const std::string& path, std::string* output)
 {
     FixturePixel red{255, 0, 0, 255}, blue{0, 0, 255, 255}, clear{0, 0, 0, 0};
-    bool ok = SavePicture("fixture-back.png", 20, 12, [](int x, int y) {
+    bool ok = WritePng("fixture-back.png", 20, 12, [](int x, int y) {
         return FixturePixel{static_cast<uint8_t>(x * 10), static_cast<uint8_t>(y * 20), 100, 255};
     });
-    ok = ok && SavePicture("fixture-front.png", 20, 12, [&](int x, int y) { return (x >= 8 && x < 16 && y < 8) ? red : clear; });
-    ok = ok && SavePicture("fixture-clip.png", 20, 12, [](int x, int y) {
+    ok = ok && WritePng("fixture-front.png", 20, 12, [&](int x, int y) { return (x >= 8 && x < 16 && y < 8) ? red : clear; });
+    ok = ok && WritePng("fixture-clip.png", 20, 12, [](int x, int y) {
         return FixtureSolid(x, y) ? FixturePixel{0, 0, 0, 255} : FixturePixel{255, 255, 255, 255};
     });
-    ok = ok && SavePicture("fixture-pic.png", 4, 4, [&](int, int y) { return y < 2 ? red : blue; });
+    ok = ok && WritePng("fixture-pic.png", 4, 4, [&](int, int y) { return y < 2 ? red : blue; });
     if (!ok) return false;
     WriteTextFile("fixture-pal.txt", "ff0000 00ff00 0000ff\nDark 110000 001100 000011\nPale ffeeee eeffee eeeeff\n");
     mkdir("fixture-scripts", 0755);

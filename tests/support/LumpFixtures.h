@@ -1,20 +1,13 @@
 #pragma once
 
+#include "support/PngWriter.h"
+
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
 // Fixtures for lump-file tests: pictures written as PNG files and lump files
 // written by the vlfmake tool, as the game's data is made.
-
-struct FixturePixel
-{
-    uint8_t r, g, b, a;
-};
-
-// Saves a width x height PNG whose pixel (x, y), top row first, is pixel(x, y).
-bool SavePicture(const std::string& path, int width, int height, const std::function<FixturePixel(int x, int y)>& pixel);
 
 // Runs vlfmake with the arguments (shell words); returns its exit code and
 // fills output with what it printed on both streams.

@@ -38,6 +38,16 @@ void StderrCapture::Stop()
     unlink(path.c_str());
 }
 
+std::string StderrCapture::Peek() const
+{
+    if (!active) return captured;
+    fflush(stderr);
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 std::string StderrCapture::Text()
 {
     Stop();

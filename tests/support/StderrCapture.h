@@ -15,6 +15,8 @@ public:
 
     // Stops capturing (once) and returns what was written.
     std::string Text();
+    // What was written so far; capturing goes on.
+    std::string Peek() const;
 
 private:
     void Stop();

@@ -1,0 +1,80 @@
+#include "core/ProcessState.h"
+
+#include "audio/AudioManager.h"
+#include "core/ConsoleCommandRegistry.h"
+#include "core/DebugPrint.h"
+#include "core/EngineRecord.h"
+#include "core/Gears.h"
+#include "core/NamedList.h"
+#include "core/Startup.h"
+#include "core/TextHelpers.h"
+#include "graphics/Font.h"
+#include "graphics/GLEntryPoints.h"
+#include "graphics/GLEnumerations.h"
+#include "graphics/TextureSettings.h"
+#include "graphics/VeskoLumpManager.h"
+#include "graphics/Viewport.h"
+#include "platform/AudioDevice.h"
+#include "scripting/DataLibrary.h"
+#include "scripting/ScriptHelpers.h"
+#include "world/LineartChunk.h"
+
+#include <allegro5/allegro.h>
+#include <climits>
+
+void ResetProcessState()
+{
+    // Tiles still waiting are GL textures: deleted while a context may
+    // still be current.
+    DiscardPendingTiles();
+    CleanUp();
+
+    // Engine core: the record and what the game keeps to the end.
+    EngineRecord* e = GetEngineRecord();
+    delete e->lumpManager;
+    e->lumpManager = nullptr;
+    if (e->fileSystemStack) e->fileSystemStack->Clear();
+    InitEngineRecord();
+    DebugResetStack();
+    ClearConsoleCommands();
+    CommandArgumentError = false;
+    FrameGrabHook = nullptr;
+    SetInputStateReaders(nullptr, nullptr);
+    // Not reset: the object ID counter, whose values are never given out
+    // twice in one process.
+
+    // Scripting.
+    ScriptSilenceFlag = false;
+    LibraryBeingDestroyed = false;
+
+    // Graphics. The FreeType library stays: like Allegro, it is started
+    // once per process and holds nothing of a boot.
+    FreeGLEnumerationTable();
+    gGL = GLEntryPoints{};
+    ResetTextureSettings();
+    gMaxTextureSize = 1024;
+    gTextureForcePowerOfTwo = false;
+    TextureUploadHook = nullptr;
+    GetViewport() = Viewport{0, 0, 0, 0};
+    gFontAtlasBound = false;
+    gFontForceBracket = false;
+    gFontSuppressBracket = false;
+
+    // World.
+    LineartChunk::defaultKeepImages = true;
+
+    // Audio.
+    AudioManager::ResetProcessValues();
+    SetAudioDevice(nullptr);
+
+    // Allegro's own settings for the next display and bitmap, which the
+    // display and the image loaders change and never put back.
+    if (al_is_system_installed())
+    {
+        al_reset_new_display_options();
+        al_set_new_display_flags(0);
+        al_set_new_window_position(INT_MAX, INT_MAX);
+        al_set_new_bitmap_flags(ALLEGRO_CONVERT_BITMAP);
+        al_set_new_bitmap_format(ALLEGRO_PIXEL_FORMAT_ANY_WITH_ALPHA);
+    }
+}

@@ -1,0 +1,96 @@
+// Every value that lives beside the engine record goes back to its start
+// value with the process reset, so that one process can boot the engine
+// again and again. A value added beside the record gets a row here.
+#include "audio/AudioManager.h"
+#include "core/ConsoleCommandRegistry.h"
+#include "core/DebugPrint.h"
+#include "core/EngineRecord.h"
+#include "core/Gears.h"
+#include "core/NamedList.h"
+#include "core/ProcessState.h"
+#include "core/TextHelpers.h"
+#include "graphics/Font.h"
+#include "graphics/GLEntryPoints.h"
+#include "graphics/GLEnumerations.h"
+#include "graphics/TextureSettings.h"
+#include "graphics/VeskoFileSystem.h"
+#include "graphics/VeskoLumpManager.h"
+#include "graphics/Viewport.h"
+#include "platform/AudioDevice.h"
+#include "scripting/DataLibrary.h"
+#include "scripting/ScriptHelpers.h"
+#include "world/LineartChunk.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+void NoCommand(const char*)
+{
+}
+
+void NoHook()
+{
+}
+
+// A device that is never asked for anything.
+AudioDevice* const kOtherDevice = reinterpret_cast<AudioDevice*>(0x10);
+
+struct Row
+{
+    const char* value;
+    void (*change)();
+    bool (*atStart)();
+};
+
+const Row kRows[] = {
+    // Engine core.
+    {"record", [] { GetEngineRecord()->quit = true; GetEngineRecord()->tickRate = 30.0f; },
+     [] { return !GetEngineRecord()->quit && GetEngineRecord()->tickRate == 60.0f; }},
+    {"lump manager", [] { GetEngineRecord()->lumpManager = new VeskoLumpManager(); },
+     [] { return GetEngineRecord()->lumpManager == nullptr; }},
+    {"listing stack",
+     [] { GetEngineRecord()->fileSystemStack->PushBack("X", new VeskoFileSystem(), DeleteVeskoFileSystem); },
+     [] { return GetEngineRecord()->fileSystemStack->GetCount() == 0; }},
+    {"debug print stack", [] { DebugPushPrint(true, "%s", ""); },
+     [] { return DebugStackSize() == 0 && DebugDepth() == 0; }},
+    {"console commands", [] { RegisterConsoleCommand("Cmd", NoCommand); ConsoleCommandRegistry().SetCaseSensitive(false); },
+     [] { return ConsoleCommandRegistry().GetCount() == 0 && !FindConsoleCommand("Cmd") &&
+                 (RegisterConsoleCommand("Cmd", NoCommand), !FindConsoleCommand("CMD")); }},
+    {"command argument error", [] { CommandArgumentError = true; }, [] { return !CommandArgumentError; }},
+    {"frame grab hook", [] { FrameGrabHook = NoHook; }, [] { return FrameGrabHook == nullptr; }},
+    // Scripting.
+    {"silence flag", [] { ScriptSilenceFlag = true; }, [] { return !ScriptSilenceFlag; }},
+    {"library teardown flag", [] { LibraryBeingDestroyed = true; }, [] { return !LibraryBeingDestroyed; }},
+    // Graphics.
+    {"GL enumerations", [] { BuildGLEnumerationTable(); }, [] { return LookupGLEnumeration("GL_REPEAT") == 0; }},
+    {"GL entry points", [] { gGL.glUseProgram = reinterpret_cast<PFNGLUSEPROGRAMPROC>(NoHook); },
+     [] { return gGL.glUseProgram == nullptr; }},
+    {"texture settings", [] { gTextureSettings.magFilter = 0x2601; gTextureSettings.wrapS = 0x2901; },
+     [] { return gTextureSettings.magFilter == 0x2600 && gTextureSettings.wrapS == 0x812D; }},
+    {"maximum texture size", [] { gMaxTextureSize = 16; }, [] { return gMaxTextureSize == 1024; }},
+    {"power-of-two switch", [] { gTextureForcePowerOfTwo = true; }, [] { return !gTextureForcePowerOfTwo; }},
+    {"texture upload hook", [] { TextureUploadHook = NoHook; }, [] { return TextureUploadHook == nullptr; }},
+    {"viewport", [] { GetViewport() = Viewport{1, 2, 3, 4}; },
+     [] { return GetViewport().x == 0 && GetViewport().y == 0 && GetViewport().width == 0 && GetViewport().height == 0; }},
+    {"text switches", [] { gFontAtlasBound = gFontForceBracket = gFontSuppressBracket = true; },
+     [] { return !gFontAtlasBound && !gFontForceBracket && !gFontSuppressBracket; }},
+    // World.
+    {"chunk images kept", [] { LineartChunk::defaultKeepImages = false; },
+     [] { return LineartChunk::defaultKeepImages; }},
+    // Audio.
+    {"audio switches", [] { AudioManager::blockAudio = AudioManager::blockMusic = AudioManager::blockSound = true; },
+     [] { return !AudioManager::blockAudio && !AudioManager::blockMusic && !AudioManager::blockSound; }},
+    {"audio volumes", [] { AudioManager::musicVolume = AudioManager::soundVolume = 0.0f; },
+     [] { return AudioManager::musicVolume == 0.5f && AudioManager::soundVolume == 0.65f; }},
+    {"audio device", [] { SetAudioDevice(kOtherDevice); }, [] { return GetAudioDevice() != kOtherDevice; }},
+};
+}
+
+TEST(ProcessState, TheResetPutsEveryValueBesideTheRecordBack)
+{
+    for (const Row& row : kRows) row.change();
+    ResetProcessState();
+    for (const Row& row : kRows) EXPECT_TRUE(row.atStart()) << row.value;
+    ResetProcessState();
+}
