@@ -8,6 +8,7 @@
 #include "core/NamedList.h"
 #include "core/Startup.h"
 #include "core/TextHelpers.h"
+#include "debuglink/VeskoSocket.h"
 #include "graphics/Font.h"
 #include "graphics/GLEntryPoints.h"
 #include "graphics/GLEnumerations.h"
@@ -15,6 +16,7 @@
 #include "graphics/VeskoLumpManager.h"
 #include "graphics/Viewport.h"
 #include "platform/AudioDevice.h"
+#include "platform/Socket.h"
 #include "scripting/DataLibrary.h"
 #include "scripting/ScriptHelpers.h"
 #include "world/LineartChunk.h"
@@ -66,6 +68,10 @@ void ResetProcessState()
     // Audio.
     AudioManager::ResetProcessValues();
     SetAudioDevice(nullptr);
+
+    // Debug link.
+    VeskoSocket::socketsStarted = false;
+    SocketSetLastError(0);
 
     // Allegro's own settings for the next display and bitmap, which the
     // display and the image loaders change and never put back.

@@ -9,6 +9,7 @@
 #include "core/NamedList.h"
 #include "core/ProcessState.h"
 #include "core/TextHelpers.h"
+#include "debuglink/VeskoSocket.h"
 #include "graphics/Font.h"
 #include "graphics/GLEntryPoints.h"
 #include "graphics/GLEnumerations.h"
@@ -17,6 +18,7 @@
 #include "graphics/VeskoLumpManager.h"
 #include "graphics/Viewport.h"
 #include "platform/AudioDevice.h"
+#include "platform/Socket.h"
 #include "scripting/DataLibrary.h"
 #include "scripting/ScriptHelpers.h"
 #include "world/LineartChunk.h"
@@ -84,6 +86,9 @@ const Row kRows[] = {
     {"audio volumes", [] { AudioManager::musicVolume = AudioManager::soundVolume = 0.0f; },
      [] { return AudioManager::musicVolume == 0.5f && AudioManager::soundVolume == 0.65f; }},
     {"audio device", [] { SetAudioDevice(kOtherDevice); }, [] { return GetAudioDevice() != kOtherDevice; }},
+    // Debug link.
+    {"sockets started", [] { VeskoSocket::socketsStarted = true; }, [] { return !VeskoSocket::socketsStarted; }},
+    {"socket error", [] { SocketSetLastError(111); }, [] { return SocketLastError() == 0; }},
 };
 }
 
