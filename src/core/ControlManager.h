@@ -111,7 +111,3 @@ private:
     const ALLEGRO_KEYBOARD_STATE* keyboardState;
     const ALLEGRO_MOUSE_STATE* mouseState;
 };
-
-struct lua_State;
-// Profile_Begin, Profile_End, Profile_SetActive and CM_Rebind.
-void RegisterControlManagerScriptFunctions(lua_State* state);

@@ -23,7 +23,3 @@ void DebugForcePrint(const char* text, ...) PELLU_PRINTF(1, 2);
 int DebugDepth();
 int DebugStackSize();
 bool DebugInnermostEnabled();
-
-struct lua_State;
-// The Debug_ script functions.
-void RegisterDebugScriptFunctions(lua_State* state);

@@ -73,8 +73,3 @@ private:
     NamedList* options;
     float tuningValues[10];
 };
-
-
-struct lua_State;
-// OM_DefineOption, OM_GetOption and OM_SetOption.
-void RegisterOptionsManagerScriptFunctions(lua_State* state);

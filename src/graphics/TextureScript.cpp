@@ -1,7 +1,7 @@
 #include "graphics/TextureScript.h"
 
 #include "graphics/TextureSettings.h"
-#include "scripting/ScriptHelpers.h"
+#include "scripting/ScriptProperty.h"
 
 #include <cstring>
 #include <lua.hpp>
@@ -20,9 +20,13 @@ int ALB_SetTextureProperty(lua_State* state)
     else if (strcmp(name, "Wrap T") == 0) gTextureSettings.wrapT = value;
     return 0;
 }
+
+const ScriptFunctionEntry kFunctions[] = {
+    {"ALB_SetTextureProperty", ALB_SetTextureProperty},
+};
 }
 
 void RegisterTextureScriptFunctions(lua_State* state)
 {
-    RegisterScriptFunction(state, "ALB_SetTextureProperty", ALB_SetTextureProperty);
+    RegisterScriptFunctions(state, kFunctions);
 }

@@ -4,7 +4,7 @@
 #include "graphics/VeskoAnimation.h"
 #include "scripting/DataLibrary.h"
 #include "scripting/DataLibraryAssetScript.h"
-#include "scripting/ScriptHelpers.h"
+#include "scripting/ScriptProperty.h"
 
 #include <cstdio>
 #include <cstring>
@@ -76,10 +76,14 @@ int Anim_SetProperty(lua_State* state)
         fprintf(stderr, "Anim_SetProperty:  Failed to resolve %s\n", name);
     return 0;
 }
+
+const ScriptFunctionEntry kFunctions[] = {
+    {"Anim_Create", Anim_Create},
+    {"Anim_SetProperty", Anim_SetProperty},
+};
 }
 
 void RegisterVeskoAnimationScriptFunctions(lua_State* state)
 {
-    RegisterScriptFunction(state, "Anim_Create", Anim_Create);
-    RegisterScriptFunction(state, "Anim_SetProperty", Anim_SetProperty);
+    RegisterScriptFunctions(state, kFunctions);
 }

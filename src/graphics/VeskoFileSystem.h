@@ -1,7 +1,5 @@
 #pragma once
 
-struct lua_State;
-
 // One path of a listing: '/' separators, directories ending in '/'.
 struct FileSystemEntry
 {
@@ -57,6 +55,3 @@ void DeleteVeskoFileSystem(void* listing);
 char* ExtractFileName(const char* path);
 // The listing opened last, or NULL.
 VeskoFileSystem* GetTopFileSystem();
-
-// FS_Open, FS_Reset, FS_Iterate and FS_Close.
-void RegisterFileSystemScriptFunctions(lua_State* state);
