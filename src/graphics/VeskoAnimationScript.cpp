@@ -7,7 +7,6 @@
 #include "scripting/ScriptProperty.h"
 
 #include <cstdio>
-#include <cstring>
 #include <lua.hpp>
 
 namespace
@@ -43,6 +42,23 @@ int Anim_Create(lua_State* state)
     return 0;
 }
 
+enum AnimProperty
+{
+    kTotalFrames,
+    kManualTiming,
+    kFrame,
+    kTimedFrame,
+    kTicksPerFrame
+};
+
+const ScriptProperty kAnimProperties[] = {
+    {"TotalFrames", 2, kTotalFrames},
+    {"ManualTiming", 2, kManualTiming},
+    {"Frame", 3, kFrame},
+    {"Frame", 4, kTimedFrame},
+    {"TicksPerFrame", 2, kTicksPerFrame},
+};
+
 int Anim_SetProperty(lua_State* state)
 {
     int count = lua_gettop(state);
@@ -59,21 +75,25 @@ int Anim_SetProperty(lua_State* state)
     }
     VeskoAnimation* animation = static_cast<VeskoAnimation*>(library->GetActiveRootObject());
     const char* name = lua_tostring(state, 1);
-    if (!name) name = "NULL";
+    const ScriptProperty* property = FindScriptProperty(kAnimProperties, name, count);
+    if (!property)
+    {
+        // The family's own text, never muted.
+        fprintf(stderr, "Anim_SetProperty:  Failed to resolve %s\n", name ? name : "NULL");
+        return 0;
+    }
     int index = static_cast<int>(lua_tointeger(state, 2));
-    if (strcmp(name, "TotalFrames") == 0 && count == 2)
-        animation->SetFrameCount(index);
-    else if (strcmp(name, "ManualTiming") == 0 && count == 2)
-        animation->SetManualTiming(lua_toboolean(state, 2));
-    else if (strcmp(name, "Frame") == 0 && count == 3)
-        animation->SetFrame(index, TextureAt(library, lua_tostring(state, 3)));
-    else if (strcmp(name, "Frame") == 0 && count == 4)
+    switch (property->form)
+    {
+    case kTotalFrames: animation->SetFrameCount(index); break;
+    case kManualTiming: animation->SetManualTiming(lua_toboolean(state, 2)); break;
+    case kFrame: animation->SetFrame(index, TextureAt(library, lua_tostring(state, 3))); break;
+    case kTimedFrame:
         animation->SetFrameTimed(index, TextureAt(library, lua_tostring(state, 3)),
                                  static_cast<int>(lua_tointeger(state, 4)));
-    else if (strcmp(name, "TicksPerFrame") == 0 && count == 2)
-        animation->SetTicksPerFrame(static_cast<float>(lua_tonumber(state, 2)));
-    else
-        fprintf(stderr, "Anim_SetProperty:  Failed to resolve %s\n", name);
+        break;
+    case kTicksPerFrame: animation->SetTicksPerFrame(static_cast<float>(lua_tonumber(state, 2))); break;
+    }
     return 0;
 }
 
