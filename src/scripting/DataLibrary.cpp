@@ -23,6 +23,11 @@ void DoNothing(void*)
 {
 }
 
+void ForgetDestroyedObject(const RootObject* object)
+{
+    if (DataLibrary* library = GetDataLibrary()) library->ForgetObject(object);
+}
+
 NamedList* NewLevel()
 {
     return new NamedList(true);
@@ -128,12 +133,16 @@ DataLibrary::DataLibrary()
       sentinel(new RootObject()), suppressErrors(false), rActiveObject(nullptr), sectionCursor(nullptr),
       catalogueCursor(nullptr), headingCursor(nullptr), destroying(false)
 {
+    // Whatever the library holds of an engine object (active, saved on the
+    // stack, indexed) is dropped when the object dies.
+    SetRootObjectDestructionHook(ForgetDestroyedObject);
 }
 
 DataLibrary::~DataLibrary()
 {
     // Objects destroyed from here on need not be forgotten one by one.
     destroying = true;
+    if (GetRootObjectDestructionHook() == ForgetDestroyedObject) SetRootObjectDestructionHook(nullptr);
     rActiveObject = nullptr;
     delete root;
     delete activeEntityStack;

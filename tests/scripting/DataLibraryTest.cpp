@@ -319,6 +319,12 @@ TEST_F(DataLibraryTest, DestroyedObjectsAreForgotten)
     EXPECT_EQ(library->GetActiveObject(), nullptr);
     EXPECT_EQ(library->GetIndexedObject(entityIndex), nullptr);
     EXPECT_EQ(library->GetIndexedObject(keepIndex), &keep);
+
+    // The library's hook goes with it: objects that die later reach nothing.
+    delete library;
+    library = nullptr;
+    GetEngineRecord()->dataLibrary = nullptr;
+    EXPECT_EQ(GetRootObjectDestructionHook(), nullptr);
 }
 
 namespace
