@@ -22,6 +22,7 @@
 #include "graphics/GLEntryPoints.h"
 #include "graphics/LoadInterrupt.h"
 #include "graphics/TextureScript.h"
+#include "graphics/TextureSettings.h"
 #include "graphics/VeskoAnimationScript.h"
 #include "graphics/VeskoFileSystem.h"
 #include "graphics/VeskoFileSystemScript.h"
@@ -159,6 +160,7 @@ bool BootManagers()
     e->luaManager->SetBypassTarballOnce(true);
     e->luaManager->ExecuteScript("Configuration.lua");
     e->optionsManager->ApplyDebugFlags();
+    gTextureForcePowerOfTwo = e->optionsManager->forcePowerOfTwo;
     DebugPrint("Configuration.lua\n");
 
     e->displayManager = new DisplayManager();
@@ -243,7 +245,7 @@ void PostProcess()
     LoadSystemFont();
 
     DebugPrint("Printing OptionsManager's report.\n");
-    if (e->optionsManager) e->optionsManager->PrintStatusReport();
+    if (e->optionsManager) e->optionsManager->PrintStatusReport(GetAuxBufferCount(), gMaxTextureSize);
 
     if (e->optionsManager)
     {
