@@ -55,6 +55,8 @@ public:
     NamedList* CloneControls() const;
 
     void RegisterInput(int key, int mouseButton, int joystickButton);
+    // x and y already in logical coordinates (the event handler maps window
+    // pixels through the viewport); all three truncated.
     void SetMousePosition(float x, float y, float z);
     void GetMousePosition(int* x, int* y, int* z) const;
     void GetMousePositionF(float* x, float* y, float* z) const;
