@@ -31,13 +31,10 @@ int Anim_Create(lua_State* state)
         return 0;
     }
     VeskoAnimation* animation = new VeskoAnimation();
+    // Under a missing Heading it is still made active, for the property
+    // calls that follow; the library keeps it alive until the next one.
     if (!StoreInLibrary(library, path, animation, DeleteVeskoAnimation))
-    {
-        // Not stored, so not owned by anyone: the property calls that follow
-        // find no animation instead of one that nothing will free.
-        delete animation;
-        animation = nullptr;
-    }
+        library->KeepUnstored(animation, DeleteVeskoAnimation);
     library->PushActiveEntityAndSet(animation);
     return 0;
 }

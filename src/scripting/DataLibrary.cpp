@@ -131,7 +131,8 @@ DataLibrary::DataLibrary()
     : reportErrors(true), root(NewLevel()), activeEntityStack(new NamedList(false)),
       pointerIndex(new NamedList(true)), notificationGroups(new NamedList(true)), nextIndex(1),
       sentinel(new RootObject()), suppressErrors(false), rActiveObject(nullptr), sectionCursor(nullptr),
-      catalogueCursor(nullptr), headingCursor(nullptr), destroying(false)
+      catalogueCursor(nullptr), headingCursor(nullptr), destroying(false), unstored(nullptr),
+      unstoredDeleter(nullptr)
 {
     // Whatever the library holds of an engine object (active, saved on the
     // stack, indexed) is dropped when the object dies.
@@ -143,6 +144,7 @@ DataLibrary::~DataLibrary()
     // Objects destroyed from here on need not be forgotten one by one.
     destroying = true;
     if (GetRootObjectDestructionHook() == ForgetDestroyedObject) SetRootObjectDestructionHook(nullptr);
+    KeepUnstored(nullptr, nullptr);
     rActiveObject = nullptr;
     delete root;
     delete activeEntityStack;
@@ -438,6 +440,20 @@ void DataLibrary::ClearPointerIndex()
 {
     pointerIndex->Clear();
     nextIndex = 1;
+}
+
+void DataLibrary::KeepUnstored(void* object, ListDeleter deleter)
+{
+    if (object == unstored) return;
+    void* previous = unstored;
+    ListDeleter previousDeleter = unstoredDeleter;
+    unstored = object;
+    unstoredDeleter = deleter;
+    if (!previous) return;
+    // Whatever still refers to it (active, saved, indexed) lets go first.
+    ForgetObject(previous);
+    if (previousDeleter) previousDeleter(previous);
+    else free(previous);
 }
 
 void DataLibrary::ForgetObject(const void* object)
