@@ -33,6 +33,20 @@ NamedList* NewLevel()
     return new NamedList(true);
 }
 
+// Before a purge that keeps the data frees a subtree's lists: the Headings
+// stop owning their Entries, so every stored object stays alive for whoever
+// still holds it, while the lists themselves are not lost.
+void KeepEntriesOf(NamedList* list, int level)
+{
+    if (level == 3)
+    {
+        list->SetOwnsData(false);
+        return;
+    }
+    for (list->CursorFirst(); list->GetCursorNode(); list->CursorNext())
+        KeepEntriesOf(static_cast<NamedList*>(list->GetCursorData()), level + 1);
+}
+
 NamedListNode* FindNode(NamedList* list, const char* name)
 {
     if (!list || !name) return nullptr;
@@ -291,7 +305,7 @@ void DataLibrary::Purge(const char* path, bool keepData)
     if (!path) return;
     if (strcmp(path, "ALL") == 0)
     {
-        if (keepData) root->SetOwnsData(false);
+        if (keepData) KeepEntriesOf(root, 0);
         else ForgetSubtree(root, 0);
         delete root;
         root = NewLevel();
@@ -333,9 +347,8 @@ void DataLibrary::Purge(const char* path, bool keepData)
 
     if (keepData)
     {
-        parent->SetOwnsData(false);
+        KeepEntriesOf(level, depth);
         parent->RemoveData(level);
-        parent->SetOwnsData(true);
     }
     else
     {
