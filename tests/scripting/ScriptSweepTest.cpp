@@ -4,9 +4,11 @@
 // finds the functions itself, so each new family joins it by registering.
 #include "core/DebugPrint.h"
 #include "core/EngineRecord.h"
+#include "core/NamedList.h"
 #include "core/Startup.h"
 #include "scripting/DataListScript.h"
 #include "scripting/LuaManager.h"
+#include "scripting/ScriptHelpers.h"
 #include "support/EngineFixture.h"
 #include "support/StderrCapture.h"
 #include "support/TempDir.h"
@@ -133,9 +135,14 @@ TEST_F(ScriptSweepTest, NoScriptFunctionFailsOnAnyArgumentList)
         if (!standard.count(name)) registered.insert(name);
 
     int depth = DebugStackSize();
+    NamedList* listings = GetEngineRecord()->fileSystemStack;
+    int openListings = listings->GetCount();
     LoadResources();
-    // Debug_PushPrint calls leave levels open; close them for what follows.
+    // What the calls leave behind in process-wide state: print levels,
+    // open listings, the silence flag.
     while (DebugStackSize() > depth) DebugPopState();
+    while (listings->GetCount() > openListings) listings->PopBack();
+    ScriptSilenceFlag = false;
     std::string text = err.Text();
 
     lua_getglobal(state, "SweepDone");
