@@ -43,6 +43,7 @@ local argumentLists = {
     { n = 1, "%s%s%n%p" },
     { n = 2, "N", 1e308 },
     { n = 2, FOLDER, true },
+    { n = 2, "ALL", false },
     { n = 2, "TotalFrames", -1 },
     { n = 2, 2147483647, -2147483648 },
     { n = 3, ANIM, "S", nan },

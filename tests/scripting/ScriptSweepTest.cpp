@@ -107,7 +107,7 @@ protected:
 };
 }
 
-TEST_F(ScriptSweepTest, NoScriptFunctionFailsOnAnyArgumentList)
+TEST_F(ScriptSweepTest, EveryScriptFunctionSurvivesEveryArgumentList)
 {
     std::string sweep = ReadSource("tests/scripting/ScriptSweep.lua");
     ASSERT_FALSE(sweep.empty());
