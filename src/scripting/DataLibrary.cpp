@@ -157,7 +157,9 @@ DataLibrary::~DataLibrary()
 {
     // Objects destroyed from here on need not be forgotten one by one.
     destroying = true;
-    if (GetRootObjectDestructionHook() == ForgetDestroyedObject) SetRootObjectDestructionHook(nullptr);
+    // The hook serves the engine record's library; another may stand there.
+    DataLibrary* current = GetDataLibrary();
+    if (current == this || !current) SetRootObjectDestructionHook(nullptr);
     KeepUnstored(nullptr, nullptr);
     rActiveObject = nullptr;
     delete root;
