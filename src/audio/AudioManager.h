@@ -2,7 +2,6 @@
 
 class AudioPackage;
 class NamedList;
-struct lua_State;
 
 // Plays music, sound effects and speech by registered name: one current
 // music, changed with fades counted in ticks; sound effects; one speech
@@ -68,6 +67,3 @@ private:
 };
 
 AudioManager* GetAudioManager();
-
-// The six AudioManager_ functions.
-void RegisterAudioManagerScriptFunctions(lua_State* state);

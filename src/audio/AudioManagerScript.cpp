@@ -1,6 +1,8 @@
+#include "audio/AudioManagerScript.h"
+
 #include "audio/AudioManager.h"
 #include "audio/AudioPackage.h"
-#include "scripting/ScriptHelpers.h"
+#include "scripting/ScriptProperty.h"
 
 #include <cstring>
 #include <lua.hpp>
@@ -82,14 +84,18 @@ int AudioManager_StopSound(lua_State* L)
     if (AudioManager* manager = Manager(fn)) manager->StopSound(lua_tostring(L, 1));
     return 0;
 }
+
+const ScriptFunctionEntry kFunctions[] = {
+    {"AudioManager_Register", AudioManager_Register},
+    {"AudioManager_PlayMusic", AudioManager_PlayMusic},
+    {"AudioManager_PlaySound", AudioManager_PlaySound},
+    {"AudioManager_PlaySpeech", AudioManager_PlaySpeech},
+    {"AudioManager_StopMusic", AudioManager_StopMusic},
+    {"AudioManager_StopSound", AudioManager_StopSound},
+};
 }
 
 void RegisterAudioManagerScriptFunctions(lua_State* state)
 {
-    RegisterScriptFunction(state, "AudioManager_Register", AudioManager_Register);
-    RegisterScriptFunction(state, "AudioManager_PlayMusic", AudioManager_PlayMusic);
-    RegisterScriptFunction(state, "AudioManager_PlaySound", AudioManager_PlaySound);
-    RegisterScriptFunction(state, "AudioManager_PlaySpeech", AudioManager_PlaySpeech);
-    RegisterScriptFunction(state, "AudioManager_StopMusic", AudioManager_StopMusic);
-    RegisterScriptFunction(state, "AudioManager_StopSound", AudioManager_StopSound);
+    RegisterScriptFunctions(state, kFunctions);
 }

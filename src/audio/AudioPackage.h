@@ -4,8 +4,6 @@
 
 #include <cstdint>
 
-struct lua_State;
-
 // One sound: a sample, loaded whole and played on a fresh channel each time
 // (up to five at once), or a stream decoded while it plays. Its playing
 // volume is the local volume times the group volume (the music or sound
@@ -66,6 +64,3 @@ void DeleteAudioPackage(void* package);
 
 // Moves the stream back to the loop start the user pointer holds.
 void AudioLoopSyncProc(AudioHandle sync, AudioHandle channel, uint32_t data, void* user);
-
-// AudioPackage_ActivateLoop, AudioPackage_SetLocalVolume.
-void RegisterAudioPackageScriptFunctions(lua_State* state);

@@ -1,6 +1,8 @@
+#include "audio/AudioPackageScript.h"
+
 #include "audio/AudioManager.h"
 #include "audio/AudioPackage.h"
-#include "scripting/ScriptHelpers.h"
+#include "scripting/ScriptProperty.h"
 
 #include <lua.hpp>
 
@@ -32,10 +34,14 @@ int AudioPackage_SetLocalVolume(lua_State* L)
     package->SetLocalVolume(static_cast<float>(lua_tonumber(L, 1)));
     return 0;
 }
+
+const ScriptFunctionEntry kFunctions[] = {
+    {"AudioPackage_ActivateLoop", AudioPackage_ActivateLoop},
+    {"AudioPackage_SetLocalVolume", AudioPackage_SetLocalVolume},
+};
 }
 
 void RegisterAudioPackageScriptFunctions(lua_State* state)
 {
-    RegisterScriptFunction(state, "AudioPackage_ActivateLoop", AudioPackage_ActivateLoop);
-    RegisterScriptFunction(state, "AudioPackage_SetLocalVolume", AudioPackage_SetLocalVolume);
+    RegisterScriptFunctions(state, kFunctions);
 }

@@ -5,7 +5,6 @@
 #include "core/ListDeleters.h"
 #include "core/NamedList.h"
 #include "core/TextHelpers.h"
-#include "graphics/Viewport.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -316,7 +315,6 @@ void ControlManager::RegisterInput(int key, int mouseButton, int joystickButton)
 
 void ControlManager::SetMousePosition(float x, float y, float z)
 {
-    ScreenToLogical(&x, &y);
     mouseX = static_cast<int>(x);
     mouseY = static_cast<int>(y);
     mouseZ = static_cast<int>(z);

@@ -55,6 +55,8 @@ public:
     NamedList* CloneControls() const;
 
     void RegisterInput(int key, int mouseButton, int joystickButton);
+    // x and y already in logical coordinates (the event handler maps window
+    // pixels through the viewport); all three truncated.
     void SetMousePosition(float x, float y, float z);
     void GetMousePosition(int* x, int* y, int* z) const;
     void GetMousePositionF(float* x, float* y, float* z) const;
@@ -111,7 +113,3 @@ private:
     const ALLEGRO_KEYBOARD_STATE* keyboardState;
     const ALLEGRO_MOUSE_STATE* mouseState;
 };
-
-struct lua_State;
-// Profile_Begin, Profile_End, Profile_SetActive and CM_Rebind.
-void RegisterControlManagerScriptFunctions(lua_State* state);

@@ -1,9 +1,10 @@
 // The profile functions and CM_Rebind. Before the ControlManager exists
 // (the early start-up scripts) each fails as with a wrong argument list.
-#include "core/ControlManager.h"
+#include "core/ControlManagerScript.h"
 
+#include "core/ControlManager.h"
 #include "core/EngineRecord.h"
-#include "scripting/ScriptHelpers.h"
+#include "scripting/ScriptProperty.h"
 
 #include <lua.hpp>
 
@@ -40,12 +41,16 @@ int CM_Rebind(lua_State* state)
     cm->Rebind(lua_tostring(state, 1), lua_tostring(state, 2), lua_tostring(state, 3));
     return 0;
 }
+
+const ScriptFunctionEntry kFunctions[] = {
+    {"Profile_Begin", Profile_Begin},
+    {"Profile_End", Profile_End},
+    {"Profile_SetActive", Profile_SetActive},
+    {"CM_Rebind", CM_Rebind},
+};
 }
 
 void RegisterControlManagerScriptFunctions(lua_State* state)
 {
-    RegisterScriptFunction(state, "Profile_Begin", Profile_Begin);
-    RegisterScriptFunction(state, "Profile_End", Profile_End);
-    RegisterScriptFunction(state, "Profile_SetActive", Profile_SetActive);
-    RegisterScriptFunction(state, "CM_Rebind", CM_Rebind);
+    RegisterScriptFunctions(state, kFunctions);
 }

@@ -25,7 +25,3 @@ int DebugDepth();
 void DebugResetStack();
 int DebugStackSize();
 bool DebugInnermostEnabled();
-
-struct lua_State;
-// The Debug_ script functions.
-void RegisterDebugScriptFunctions(lua_State* state);

@@ -1,10 +1,11 @@
 // The Debug_ script functions: scripts use the same print stack as the
 // engine. Script text is printed as it is, never as a format, and a wrong
 // argument count does nothing and prints nothing.
-#include "core/DebugPrint.h"
+#include "core/DebugScript.h"
 
+#include "core/DebugPrint.h"
 #include "core/EngineRecord.h"
-#include "scripting/ScriptHelpers.h"
+#include "scripting/ScriptProperty.h"
 
 #include <allegro5/allegro.h>
 #include <lua.hpp>
@@ -69,14 +70,18 @@ int Debug_DropEvents(lua_State*)
     }
     return 0;
 }
+
+const ScriptFunctionEntry kFunctions[] = {
+    {"Debug_PushPrint", Debug_PushPrint},
+    {"Debug_PushPrintS", Debug_PushPrintS},
+    {"Debug_PopPrint", Debug_PopPrint},
+    {"Debug_Print", Debug_Print},
+    {"Debug_ForcePrint", Debug_ForcePrint},
+    {"Debug_DropEvents", Debug_DropEvents},
+};
 }
 
 void RegisterDebugScriptFunctions(lua_State* state)
 {
-    RegisterScriptFunction(state, "Debug_PushPrint", Debug_PushPrint);
-    RegisterScriptFunction(state, "Debug_PushPrintS", Debug_PushPrintS);
-    RegisterScriptFunction(state, "Debug_PopPrint", Debug_PopPrint);
-    RegisterScriptFunction(state, "Debug_Print", Debug_Print);
-    RegisterScriptFunction(state, "Debug_ForcePrint", Debug_ForcePrint);
-    RegisterScriptFunction(state, "Debug_DropEvents", Debug_DropEvents);
+    RegisterScriptFunctions(state, kFunctions);
 }

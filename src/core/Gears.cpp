@@ -194,8 +194,12 @@ void GameGear_HandleEvent(LoopState* state)
         break;
     case ALLEGRO_EVENT_MOUSE_AXES:
     case ALLEGRO_EVENT_MOUSE_ENTER_DISPLAY:
-        if (controls) controls->SetMousePosition(static_cast<float>(event.mouse.x), static_cast<float>(event.mouse.y),
-                                                 static_cast<float>(event.mouse.z));
+        if (controls)
+        {
+            float x = static_cast<float>(event.mouse.x), y = static_cast<float>(event.mouse.y);
+            ScreenToLogical(&x, &y);
+            controls->SetMousePosition(x, y, static_cast<float>(event.mouse.z));
+        }
         break;
     case ALLEGRO_EVENT_MOUSE_BUTTON_DOWN:
     case ALLEGRO_EVENT_MOUSE_BUTTON_UP:

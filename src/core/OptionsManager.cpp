@@ -2,9 +2,7 @@
 
 #include "core/ConsoleCommandRegistry.h"
 #include "core/NamedList.h"
-#include "graphics/TextureSettings.h"
 
-#include <GL/gl.h>
 #include <cstdio>
 
 OptionsManager::OptionsManager()
@@ -152,15 +150,12 @@ void OptionsManager::ApplyDebugFlags()
         showSaveDebug = true;
         showLuaFormulaDebug = true;
     }
-    gTextureForcePowerOfTwo = forcePowerOfTwo;
 }
 
-void OptionsManager::PrintStatusReport()
+void OptionsManager::PrintStatusReport(int auxBuffers, int maxTextureSize)
 {
-    GLint auxBuffers = 0;
-    glGetIntegerv(GL_AUX_BUFFERS, &auxBuffers);
     fprintf(stderr, "\n== Program Status Report: ==\n");
-    fprintf(stderr, " Total auxillary draw buffers: %i\n", static_cast<int>(auxBuffers));
-    fprintf(stderr, " Max texture size: %i\n", gMaxTextureSize);
+    fprintf(stderr, " Total auxillary draw buffers: %i\n", auxBuffers);
+    fprintf(stderr, " Max texture size: %i\n", maxTextureSize);
     fprintf(stderr, "==     End of Report      ==\n\n");
 }

@@ -33,9 +33,11 @@ public:
     float GetTuningValue(int index) const;
     void SetTuningValue(int index, float value);
 
-    // Start-up, after "Configuration.lua".
+    // Start-up, after "Configuration.lua". The ForcePowerOfTwo option is
+    // copied into the texture settings by start-up itself.
     void ApplyDebugFlags();
-    void PrintStatusReport();
+    // The display's figures are handed in: the options know nothing of GL.
+    void PrintStatusReport(int auxBuffers, int maxTextureSize);
 
     // Built-in option storage; each built-in TypedValue points at its field.
     bool fullscreen;
@@ -73,8 +75,3 @@ private:
     NamedList* options;
     float tuningValues[10];
 };
-
-
-struct lua_State;
-// OM_DefineOption, OM_GetOption and OM_SetOption.
-void RegisterOptionsManagerScriptFunctions(lua_State* state);

@@ -1,10 +1,11 @@
 // The OM_ script functions. Before the OptionsManager exists (the early
 // start-up scripts) each fails as with a wrong argument list.
-#include "core/OptionsManager.h"
+#include "core/OptionsManagerScript.h"
 
 #include "core/EngineRecord.h"
 #include "core/NamedList.h"
-#include "scripting/ScriptHelpers.h"
+#include "core/OptionsManager.h"
+#include "scripting/ScriptProperty.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -96,11 +97,15 @@ int OM_SetOption(lua_State* state)
     }
     return 0;
 }
+
+const ScriptFunctionEntry kFunctions[] = {
+    {"OM_DefineOption", OM_DefineOption},
+    {"OM_GetOption", OM_GetOption},
+    {"OM_SetOption", OM_SetOption},
+};
 }
 
 void RegisterOptionsManagerScriptFunctions(lua_State* state)
 {
-    RegisterScriptFunction(state, "OM_DefineOption", OM_DefineOption);
-    RegisterScriptFunction(state, "OM_GetOption", OM_GetOption);
-    RegisterScriptFunction(state, "OM_SetOption", OM_SetOption);
+    RegisterScriptFunctions(state, kFunctions);
 }

@@ -1,13 +1,11 @@
 #include "core/RootObject.h"
 
-#include "core/EngineRecord.h"
-#include "scripting/DataLibrary.h"
-
 #include <unordered_set>
 
 namespace
 {
 int gObjectIdCounter = 0;
+RootObjectDestructionHook gDestructionHook = nullptr;
 
 // Never destroyed, so that objects outliving static destruction can still
 // leave it.
@@ -31,9 +29,17 @@ RootObject::RootObject() : typeCode(0), objectId(NextObjectId())
 RootObject::~RootObject()
 {
     LiveObjects().erase(this);
-    // Whatever the library still holds of this object (active, saved on the
-    // stack, indexed) is dropped with it.
-    if (DataLibrary* library = GetDataLibrary()) library->ForgetObject(this);
+    if (gDestructionHook) gDestructionHook(this);
+}
+
+void SetRootObjectDestructionHook(RootObjectDestructionHook hook)
+{
+    gDestructionHook = hook;
+}
+
+RootObjectDestructionHook GetRootObjectDestructionHook()
+{
+    return gDestructionHook;
 }
 
 void DeleteRootObject(void* data)

@@ -23,6 +23,14 @@ protected:
 // List deleter for RootObject data: runs the virtual deleting destructor.
 void DeleteRootObject(void* data);
 
+// Called with each RootObject as it is destroyed, so that whoever keeps
+// untyped references to objects (the DataLibrary: the active object, its
+// saved stack, the pointer index) can drop them. One hook at a time; NULL
+// removes it. The hook must not throw and must tolerate any object.
+typedef void (*RootObjectDestructionHook)(const RootObject* object);
+void SetRootObjectDestructionHook(RootObjectDestructionHook hook);
+RootObjectDestructionHook GetRootObjectDestructionHook();
+
 // True when the address is that of a RootObject that has not been destroyed.
 // Untyped pointers (the script active object) are checked with it before
 // their type code is read.

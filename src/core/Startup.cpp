@@ -1,14 +1,19 @@
 #include "core/Startup.h"
 
 #include "audio/AudioManager.h"
+#include "audio/AudioManagerScript.h"
 #include "audio/AudioPackage.h"
+#include "audio/AudioPackageScript.h"
 #include "core/ControlManager.h"
+#include "core/ControlManagerScript.h"
 #include "core/DebugPrint.h"
+#include "core/DebugScript.h"
 #include "core/EngineRecord.h"
 #include "core/Gears.h"
 #include "core/LoopState.h"
 #include "core/MainLoop.h"
 #include "core/OptionsManager.h"
+#include "core/OptionsManagerScript.h"
 #include "core/TextHelpers.h"
 #include "debuglink/SocketManager.h"
 #include "graphics/DisplayManager.h"
@@ -18,9 +23,12 @@
 #include "graphics/GLEntryPoints.h"
 #include "graphics/LoadInterrupt.h"
 #include "graphics/TextureScript.h"
+#include "graphics/TextureSettings.h"
 #include "graphics/VeskoAnimationScript.h"
 #include "graphics/VeskoFileSystem.h"
+#include "graphics/VeskoFileSystemScript.h"
 #include "graphics/VeskoLumpManager.h"
+#include "graphics/VeskoLumpManagerScript.h"
 #include "scripting/DataLibrary.h"
 #include "scripting/DataLibraryAssetScript.h"
 #include "scripting/DataLibraryScript.h"
@@ -181,6 +189,7 @@ bool BootManagers()
     e->luaManager->SetBypassTarballOnce(true);
     e->luaManager->ExecuteScript("Configuration.lua");
     e->optionsManager->ApplyDebugFlags();
+    gTextureForcePowerOfTwo = e->optionsManager->forcePowerOfTwo;
     DebugPrint("Configuration.lua\n");
 
     e->displayManager = new DisplayManager();
@@ -270,7 +279,7 @@ void PostProcess()
     LoadSystemFont();
 
     DebugPrint("Printing OptionsManager's report.\n");
-    if (e->optionsManager) e->optionsManager->PrintStatusReport();
+    if (e->optionsManager) e->optionsManager->PrintStatusReport(GetAuxBufferCount(), gMaxTextureSize);
 
     if (e->optionsManager)
     {

@@ -127,6 +127,13 @@ DisplayManager::DisplayManager()
     e->windowHeight = al_get_display_height(display);
 }
 
+int GetAuxBufferCount()
+{
+    GLint auxBuffers = 0;
+    glGetIntegerv(GL_AUX_BUFFERS, &auxBuffers);
+    return static_cast<int>(auxBuffers);
+}
+
 DisplayManager::~DisplayManager()
 {
     delete programs;

@@ -5,6 +5,9 @@
 
 class NamedList;
 
+// The GL_AUX_BUFFERS count of the current GL context.
+int GetAuxBufferCount();
+
 struct DisplayModeEntry
 {
     int width;

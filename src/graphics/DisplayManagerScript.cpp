@@ -1,7 +1,7 @@
 #include "graphics/DisplayManagerScript.h"
 
 #include "graphics/GLEnumerations.h"
-#include "scripting/ScriptHelpers.h"
+#include "scripting/ScriptProperty.h"
 
 #include <lua.hpp>
 
@@ -19,9 +19,13 @@ int DM_GetEnumeration(lua_State* state)
     lua_pushinteger(state, LookupGLEnumeration(lua_tostring(state, 1)));
     return 1;
 }
+
+const ScriptFunctionEntry kFunctions[] = {
+    {"DM_GetEnumeration", DM_GetEnumeration},
+};
 }
 
 void RegisterDisplayManagerScriptFunctions(lua_State* state)
 {
-    RegisterScriptFunction(state, "DM_GetEnumeration", DM_GetEnumeration);
+    RegisterScriptFunctions(state, kFunctions);
 }

@@ -4,10 +4,9 @@
 #include "graphics/VeskoAnimation.h"
 #include "scripting/DataLibrary.h"
 #include "scripting/DataLibraryAssetScript.h"
-#include "scripting/ScriptHelpers.h"
+#include "scripting/ScriptProperty.h"
 
 #include <cstdio>
-#include <cstring>
 #include <lua.hpp>
 
 namespace
@@ -32,16 +31,30 @@ int Anim_Create(lua_State* state)
         return 0;
     }
     VeskoAnimation* animation = new VeskoAnimation();
+    // Under a missing Heading it is still made active, for the property
+    // calls that follow; the library keeps it alive until the next one.
     if (!StoreInLibrary(library, path, animation, DeleteVeskoAnimation))
-    {
-        // Not stored, so not owned by anyone: the property calls that follow
-        // find no animation instead of one that nothing will free.
-        delete animation;
-        animation = nullptr;
-    }
+        library->KeepUnstored(animation, DeleteVeskoAnimation);
     library->PushActiveEntityAndSet(animation);
     return 0;
 }
+
+enum AnimProperty
+{
+    kTotalFrames,
+    kManualTiming,
+    kFrame,
+    kTimedFrame,
+    kTicksPerFrame
+};
+
+const ScriptProperty kAnimProperties[] = {
+    {"TotalFrames", 2, kTotalFrames},
+    {"ManualTiming", 2, kManualTiming},
+    {"Frame", 3, kFrame},
+    {"Frame", 4, kTimedFrame},
+    {"TicksPerFrame", 2, kTicksPerFrame},
+};
 
 int Anim_SetProperty(lua_State* state)
 {
@@ -59,27 +72,35 @@ int Anim_SetProperty(lua_State* state)
     }
     VeskoAnimation* animation = static_cast<VeskoAnimation*>(library->GetActiveRootObject());
     const char* name = lua_tostring(state, 1);
-    if (!name) name = "NULL";
+    const ScriptProperty* property = FindScriptProperty(kAnimProperties, name, count);
+    if (!property)
+    {
+        // The family's own text, never muted.
+        fprintf(stderr, "Anim_SetProperty:  Failed to resolve %s\n", name ? name : "NULL");
+        return 0;
+    }
     int index = static_cast<int>(lua_tointeger(state, 2));
-    if (strcmp(name, "TotalFrames") == 0 && count == 2)
-        animation->SetFrameCount(index);
-    else if (strcmp(name, "ManualTiming") == 0 && count == 2)
-        animation->SetManualTiming(lua_toboolean(state, 2));
-    else if (strcmp(name, "Frame") == 0 && count == 3)
-        animation->SetFrame(index, TextureAt(library, lua_tostring(state, 3)));
-    else if (strcmp(name, "Frame") == 0 && count == 4)
+    switch (property->form)
+    {
+    case kTotalFrames: animation->SetFrameCount(index); break;
+    case kManualTiming: animation->SetManualTiming(lua_toboolean(state, 2)); break;
+    case kFrame: animation->SetFrame(index, TextureAt(library, lua_tostring(state, 3))); break;
+    case kTimedFrame:
         animation->SetFrameTimed(index, TextureAt(library, lua_tostring(state, 3)),
                                  static_cast<int>(lua_tointeger(state, 4)));
-    else if (strcmp(name, "TicksPerFrame") == 0 && count == 2)
-        animation->SetTicksPerFrame(static_cast<float>(lua_tonumber(state, 2)));
-    else
-        fprintf(stderr, "Anim_SetProperty:  Failed to resolve %s\n", name);
+        break;
+    case kTicksPerFrame: animation->SetTicksPerFrame(static_cast<float>(lua_tonumber(state, 2))); break;
+    }
     return 0;
 }
+
+const ScriptFunctionEntry kFunctions[] = {
+    {"Anim_Create", Anim_Create},
+    {"Anim_SetProperty", Anim_SetProperty},
+};
 }
 
 void RegisterVeskoAnimationScriptFunctions(lua_State* state)
 {
-    RegisterScriptFunction(state, "Anim_Create", Anim_Create);
-    RegisterScriptFunction(state, "Anim_SetProperty", Anim_SetProperty);
+    RegisterScriptFunctions(state, kFunctions);
 }

@@ -4,7 +4,6 @@
 #include <vector>
 
 class NamedList;
-struct lua_State;
 
 // One path of a listing: '/' separators, directories ending in '/'.
 struct FileSystemEntry
@@ -65,6 +64,3 @@ void DeleteVeskoFileSystem(void* listing);
 char* ExtractFileName(const char* path);
 // The listing opened last, or NULL.
 VeskoFileSystem* GetTopFileSystem();
-
-// FS_Open, FS_Reset, FS_Iterate and FS_Close.
-void RegisterFileSystemScriptFunctions(lua_State* state);

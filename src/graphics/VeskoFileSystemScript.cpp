@@ -1,8 +1,9 @@
-#include "graphics/VeskoFileSystem.h"
+#include "graphics/VeskoFileSystemScript.h"
 
 #include "core/EngineRecord.h"
 #include "core/NamedList.h"
-#include "scripting/ScriptHelpers.h"
+#include "graphics/VeskoFileSystem.h"
+#include "scripting/ScriptProperty.h"
 
 #include <cstdio>
 #include <lua.hpp>
@@ -56,12 +57,16 @@ int FS_Close(lua_State*)
     if (stack && stack->GetCount() > 0) stack->PopBack();
     return 0;
 }
+
+const ScriptFunctionEntry kFunctions[] = {
+    {"FS_Open", FS_Open},
+    {"FS_Reset", FS_Reset},
+    {"FS_Iterate", FS_Iterate},
+    {"FS_Close", FS_Close},
+};
 }
 
 void RegisterFileSystemScriptFunctions(lua_State* state)
 {
-    RegisterScriptFunction(state, "FS_Open", FS_Open);
-    RegisterScriptFunction(state, "FS_Reset", FS_Reset);
-    RegisterScriptFunction(state, "FS_Iterate", FS_Iterate);
-    RegisterScriptFunction(state, "FS_Close", FS_Close);
+    RegisterScriptFunctions(state, kFunctions);
 }

@@ -9,7 +9,6 @@ class PaletteSwap;
 class Texture;
 struct ImageData;
 struct TarballScript;
-struct lua_State;
 
 // Length of the type tag in front of every lump's payload.
 const int kLumpTagSize = 10;
@@ -113,6 +112,3 @@ private:
     LumpDirectoryEntry* directory;
     bool quiet;
 };
-
-// VLF_Open, VLF_Close, VLF_IsFileOpen and VLF_GetOpenPath.
-void RegisterLumpFileScriptFunctions(lua_State* state);

@@ -1,7 +1,8 @@
-#include "graphics/VeskoLumpManager.h"
+#include "graphics/VeskoLumpManagerScript.h"
 
 #include "core/EngineRecord.h"
-#include "scripting/ScriptHelpers.h"
+#include "graphics/VeskoLumpManager.h"
+#include "scripting/ScriptProperty.h"
 
 #include <lua.hpp>
 
@@ -38,12 +39,16 @@ int VLF_GetOpenPath(lua_State* state)
     lua_pushstring(state, path ? path : "NULL");
     return 1;
 }
+
+const ScriptFunctionEntry kFunctions[] = {
+    {"VLF_Open", VLF_Open},
+    {"VLF_Close", VLF_Close},
+    {"VLF_IsFileOpen", VLF_IsFileOpen},
+    {"VLF_GetOpenPath", VLF_GetOpenPath},
+};
 }
 
 void RegisterLumpFileScriptFunctions(lua_State* state)
 {
-    RegisterScriptFunction(state, "VLF_Open", VLF_Open);
-    RegisterScriptFunction(state, "VLF_Close", VLF_Close);
-    RegisterScriptFunction(state, "VLF_IsFileOpen", VLF_IsFileOpen);
-    RegisterScriptFunction(state, "VLF_GetOpenPath", VLF_GetOpenPath);
+    RegisterScriptFunctions(state, kFunctions);
 }

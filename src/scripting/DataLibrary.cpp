@@ -23,9 +23,28 @@ void DoNothing(void*)
 {
 }
 
+void ForgetDestroyedObject(const RootObject* object)
+{
+    if (DataLibrary* library = GetDataLibrary()) library->ForgetObject(object);
+}
+
 NamedList* NewLevel()
 {
     return new NamedList(true);
+}
+
+// Before a purge that keeps the data frees a subtree's lists: the Headings
+// stop owning their Entries, so every stored object stays alive for whoever
+// still holds it, while the lists themselves are not lost.
+void KeepEntriesOf(NamedList* list, int level)
+{
+    if (level == 3)
+    {
+        list->SetOwnsData(false);
+        return;
+    }
+    for (list->CursorFirst(); list->GetCursorNode(); list->CursorNext())
+        KeepEntriesOf(static_cast<NamedList*>(list->GetCursorData()), level + 1);
 }
 
 NamedListNode* FindNode(NamedList* list, const char* name)
@@ -126,14 +145,22 @@ DataLibrary::DataLibrary()
     : reportErrors(true), root(NewLevel()), activeEntityStack(new NamedList(false)),
       pointerIndex(new NamedList(true)), notificationGroups(new NamedList(true)), nextIndex(1),
       sentinel(new RootObject()), suppressErrors(false), rActiveObject(nullptr), sectionCursor(nullptr),
-      catalogueCursor(nullptr), headingCursor(nullptr), destroying(false)
+      catalogueCursor(nullptr), headingCursor(nullptr), destroying(false), unstored(nullptr),
+      unstoredDeleter(nullptr)
 {
+    // Whatever the library holds of an engine object (active, saved on the
+    // stack, indexed) is dropped when the object dies.
+    SetRootObjectDestructionHook(ForgetDestroyedObject);
 }
 
 DataLibrary::~DataLibrary()
 {
     // Objects destroyed from here on need not be forgotten one by one.
     destroying = true;
+    // The hook serves the engine record's library; another may stand there.
+    DataLibrary* current = GetDataLibrary();
+    if (current == this || !current) SetRootObjectDestructionHook(nullptr);
+    KeepUnstored(nullptr, nullptr);
     rActiveObject = nullptr;
     delete root;
     delete activeEntityStack;
@@ -280,7 +307,7 @@ void DataLibrary::Purge(const char* path, bool keepData)
     if (!path) return;
     if (strcmp(path, "ALL") == 0)
     {
-        if (keepData) root->SetOwnsData(false);
+        if (keepData) KeepEntriesOf(root, 0);
         else ForgetSubtree(root, 0);
         delete root;
         root = NewLevel();
@@ -322,9 +349,8 @@ void DataLibrary::Purge(const char* path, bool keepData)
 
     if (keepData)
     {
-        parent->SetOwnsData(false);
+        KeepEntriesOf(level, depth);
         parent->RemoveData(level);
-        parent->SetOwnsData(true);
     }
     else
     {
@@ -429,6 +455,20 @@ void DataLibrary::ClearPointerIndex()
 {
     pointerIndex->Clear();
     nextIndex = 1;
+}
+
+void DataLibrary::KeepUnstored(void* object, ListDeleter deleter)
+{
+    if (object == unstored) return;
+    void* previous = unstored;
+    ListDeleter previousDeleter = unstoredDeleter;
+    unstored = object;
+    unstoredDeleter = deleter;
+    if (!previous) return;
+    // Whatever still refers to it (active, saved, indexed) lets go first.
+    ForgetObject(previous);
+    if (previousDeleter) previousDeleter(previous);
+    else free(previous);
 }
 
 void DataLibrary::ForgetObject(const void* object)

@@ -89,6 +89,12 @@ public:
     void ClearPointerIndex();
     NamedList* GetPointerIndex() const { return pointerIndex; }
 
+    // An object that a script function made active although it could not be
+    // stored (its Heading is missing). Nothing can look it up, so the library
+    // keeps only the latest one alive for the property calls that follow: it
+    // is freed with its deleter when the next one comes, or with the library.
+    void KeepUnstored(void* object, ListDeleter deleter);
+
     // Called whenever an object that may be active, saved or indexed is
     // destroyed: every reference to it is dropped (a saved slot becomes
     // empty), so nothing is ever used after it is gone.
@@ -122,6 +128,8 @@ private:
     NamedList* catalogueCursor;
     NamedList* headingCursor;
     bool destroying;
+    void* unstored;
+    ListDeleter unstoredDeleter;
 };
 
 DataLibrary* GetDataLibrary();

@@ -4,7 +4,7 @@
 #include "graphics/Texture.h"
 #include "scripting/DataLibrary.h"
 #include "scripting/DataLibraryLumpScript.h"
-#include "scripting/ScriptHelpers.h"
+#include "scripting/ScriptProperty.h"
 
 #include <cstdio>
 #include <lua.hpp>
@@ -50,12 +50,16 @@ int DL_PrintSysVars(lua_State* state)
     library->PrintSysVars(lua_tostring(state, 1));
     return 0;
 }
+
+const ScriptFunctionEntry kFunctions[] = {
+    {"DL_LoadBitmap", DL_LoadBitmap},
+    {"DL_ExtractBitmap", DL_ExtractBitmap},
+    {"DL_ExtractPalette", DL_ExtractPalette},
+    {"DL_PrintSysVars", DL_PrintSysVars},
+};
 }
 
 void RegisterDataLibraryAssetScriptFunctions(lua_State* state)
 {
-    RegisterScriptFunction(state, "DL_LoadBitmap", DL_LoadBitmap);
-    RegisterScriptFunction(state, "DL_ExtractBitmap", DL_ExtractBitmap);
-    RegisterScriptFunction(state, "DL_ExtractPalette", DL_ExtractPalette);
-    RegisterScriptFunction(state, "DL_PrintSysVars", DL_PrintSysVars);
+    RegisterScriptFunctions(state, kFunctions);
 }

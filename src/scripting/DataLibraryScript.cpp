@@ -8,7 +8,7 @@
 #include "core/TextHelpers.h"
 #include "scripting/DataLibrary.h"
 #include "scripting/DataLibraryAssetScript.h"
-#include "scripting/ScriptHelpers.h"
+#include "scripting/ScriptProperty.h"
 #include "scripting/ScriptVariable.h"
 
 #include <cstring>
@@ -237,29 +237,30 @@ int DL_ClearPointerIndex(lua_State* state)
     if (library) library->ClearPointerIndex();
     return 0;
 }
+
+const ScriptFunctionEntry kFunctions[] = {
+    {"DL_AddPath", DL_AddPath},
+    {"DL_SetActiveObject", DL_SetActiveObject},
+    {"DL_Purge", DL_Purge},
+    {"DL_PushActiveEntity", DL_PushActiveEntity},
+    {"DL_PopActiveEntity", DL_PopActiveEntity},
+    {"DL_PopActiveObject", DL_PopActiveEntity},
+    {"DL_ActiveIsValid", DL_ActiveIsValid},
+    {"DL_GetActiveObjectType", DL_GetActiveObjectType},
+    {"DL_ClearActiveEntity", DL_ClearActiveEntity},
+    {"VM_Exists", VM_Exists},
+    {"VM_SetVar", VM_SetVar},
+    {"VM_RemVar", VM_RemVar},
+    {"VM_GetVar", VM_GetVar},
+    {"VM_SetSaveFlag", VM_SetSaveFlag},
+    {"DL_IndexDLObject", DL_IndexDLObject},
+    {"DL_PushIndexedObject", DL_PushIndexedObject},
+    {"DL_ClearPointerIndex", DL_ClearPointerIndex},
+};
 }
 
 void RegisterDataLibraryScriptFunctions(lua_State* state)
 {
-    RegisterScriptFunction(state, "DL_AddPath", DL_AddPath);
-    RegisterScriptFunction(state, "DL_SetActiveObject", DL_SetActiveObject);
-    RegisterScriptFunction(state, "DL_Purge", DL_Purge);
-    RegisterScriptFunction(state, "DL_PushActiveEntity", DL_PushActiveEntity);
-    RegisterScriptFunction(state, "DL_PopActiveEntity", DL_PopActiveEntity);
-    RegisterScriptFunction(state, "DL_PopActiveObject", DL_PopActiveEntity);
-    RegisterScriptFunction(state, "DL_ActiveIsValid", DL_ActiveIsValid);
-    RegisterScriptFunction(state, "DL_GetActiveObjectType", DL_GetActiveObjectType);
-    RegisterScriptFunction(state, "DL_ClearActiveEntity", DL_ClearActiveEntity);
-
-    RegisterScriptFunction(state, "VM_Exists", VM_Exists);
-    RegisterScriptFunction(state, "VM_SetVar", VM_SetVar);
-    RegisterScriptFunction(state, "VM_RemVar", VM_RemVar);
-    RegisterScriptFunction(state, "VM_GetVar", VM_GetVar);
-    RegisterScriptFunction(state, "VM_SetSaveFlag", VM_SetSaveFlag);
-
-    RegisterScriptFunction(state, "DL_IndexDLObject", DL_IndexDLObject);
-    RegisterScriptFunction(state, "DL_PushIndexedObject", DL_PushIndexedObject);
-    RegisterScriptFunction(state, "DL_ClearPointerIndex", DL_ClearPointerIndex);
-
+    RegisterScriptFunctions(state, kFunctions);
     RegisterDataLibraryAssetScriptFunctions(state);
 }

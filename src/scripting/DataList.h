@@ -59,12 +59,3 @@ void DeleteDataValue(void* value);
 
 // True when the address is that of a DataList that has not been destroyed.
 bool IsLiveDataList(const void* address);
-
-struct lua_State;
-// Registers DataList_Define, DataList_SetData and DataList_GetData as globals.
-void RegisterDataListScriptFunctions(lua_State* state);
-// The script functions themselves, for the RE_ functions that call them with
-// an entity's list made active.
-int DataList_Define(lua_State* state);
-int DataList_SetData(lua_State* state);
-int DataList_GetData(lua_State* state);

@@ -1,12 +1,13 @@
 // The DataList_ script functions, acting on the library's active object as a
 // DataList. Their texts are their own and never muted; the define function
 // shares the set function's texts.
-#include "scripting/DataList.h"
+#include "scripting/DataListScript.h"
 
 #include "core/DebugPrint.h"
 #include "core/EngineRecord.h"
 #include "scripting/DataLibrary.h"
-#include "scripting/ScriptHelpers.h"
+#include "scripting/DataList.h"
+#include "scripting/ScriptProperty.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -134,9 +135,16 @@ int DataList_GetData(lua_State* state)
     }
 }
 
+namespace
+{
+const ScriptFunctionEntry kFunctions[] = {
+    {"DataList_Define", DataList_Define},
+    {"DataList_SetData", DataList_SetData},
+    {"DataList_GetData", DataList_GetData},
+};
+}
+
 void RegisterDataListScriptFunctions(lua_State* state)
 {
-    RegisterScriptFunction(state, "DataList_Define", DataList_Define);
-    RegisterScriptFunction(state, "DataList_SetData", DataList_SetData);
-    RegisterScriptFunction(state, "DataList_GetData", DataList_GetData);
+    RegisterScriptFunctions(state, kFunctions);
 }

@@ -6,6 +6,7 @@
 #include "core/ListDeleters.h"
 #include "core/NamedList.h"
 #include "core/TextHelpers.h"
+#include "scripting/LuaManagerScript.h"
 #include "scripting/ScriptHelpers.h"
 
 #include <cstdarg>

@@ -142,6 +142,3 @@ char* TakeDumpBuffer(int* size);
 
 // The console commands "LM_Execute", "LM" and "LM_Call".
 void RegisterLuaManagerCommands();
-
-// The ten LM_ functions; the constructor registers them.
-void RegisterLuaManagerScriptFunctions(lua_State* state);

@@ -1,9 +1,10 @@
 // The LM_ script functions. Like every script function they never raise a
 // Lua error: failures print the shared messages and return neutral values.
-#include "scripting/LuaManager.h"
+#include "scripting/LuaManagerScript.h"
 
 #include "core/EngineRecord.h"
-#include "scripting/ScriptHelpers.h"
+#include "scripting/LuaManager.h"
+#include "scripting/ScriptProperty.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -134,18 +135,22 @@ int LM_Call(lua_State* state)
     lm->CallMacro(lua_tostring(state, 1));
     return 0;
 }
+
+const ScriptFunctionEntry kFunctions[] = {
+    {"LM_GetRandomNumber", LM_GetRandomNumber},
+    {"LM_SetSilenceFlag", LM_SetSilenceFlag},
+    {"LM_GetCallStack", LM_GetCallStack},
+    {"LM_BootTarballMode", LM_BootTarballMode},
+    {"LM_ExecuteScript", LM_ExecuteScript},
+    {"LM_GetNumOfArgs", LM_GetNumOfArgs},
+    {"LM_GetScriptArgument", LM_GetScriptArgument},
+    {"LM_NewMacro", LM_NewMacro},
+    {"LM_AppendMacro", LM_AppendMacro},
+    {"LM_Call", LM_Call},
+};
 }
 
 void RegisterLuaManagerScriptFunctions(lua_State* state)
 {
-    RegisterScriptFunction(state, "LM_GetRandomNumber", LM_GetRandomNumber);
-    RegisterScriptFunction(state, "LM_SetSilenceFlag", LM_SetSilenceFlag);
-    RegisterScriptFunction(state, "LM_GetCallStack", LM_GetCallStack);
-    RegisterScriptFunction(state, "LM_BootTarballMode", LM_BootTarballMode);
-    RegisterScriptFunction(state, "LM_ExecuteScript", LM_ExecuteScript);
-    RegisterScriptFunction(state, "LM_GetNumOfArgs", LM_GetNumOfArgs);
-    RegisterScriptFunction(state, "LM_GetScriptArgument", LM_GetScriptArgument);
-    RegisterScriptFunction(state, "LM_NewMacro", LM_NewMacro);
-    RegisterScriptFunction(state, "LM_AppendMacro", LM_AppendMacro);
-    RegisterScriptFunction(state, "LM_Call", LM_Call);
+    RegisterScriptFunctions(state, kFunctions);
 }

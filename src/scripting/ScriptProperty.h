@@ -6,6 +6,13 @@
 
 struct lua_State;
 
+// A family registers from one static table in its own file beside its class,
+// e.g. world/CameraScript.cpp:
+//   const ScriptFunctionEntry kFunctions[] = {{"Camera_SetProperty", Camera_SetProperty}, ...};
+//   void RegisterCameraScriptFunctions(lua_State* state) { RegisterScriptFunctions(state, kFunctions); }
+// declares RegisterCameraScriptFunctions in world/CameraScript.h alone, and
+// start-up calls it from RegisterScriptBindings.
+
 // One row of a family's registration table.
 struct ScriptFunctionEntry
 {

@@ -1,4 +1,6 @@
 #include "AudioTestSupport.h"
+#include "audio/AudioManagerScript.h"
+#include "audio/AudioPackageScript.h"
 #include "support/StderrCapture.h"
 
 #include <lua.hpp>

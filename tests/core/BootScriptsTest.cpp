@@ -3,6 +3,7 @@
 #include "core/ControlManager.h"
 #include "core/EngineRecord.h"
 #include "core/OptionsManager.h"
+#include "graphics/TextureSettings.h"
 #include "scripting/DataLibrary.h"
 #include "scripting/LuaManager.h"
 #include "support/GameFixture.h"
@@ -45,6 +46,7 @@ TEST_F(BootScriptsTest, StartupScriptsRunInOrderAndSeeOnlyWhatExists)
     Write("Configuration.lua", "order = order .. ',Configuration'\n"
                                "configOption = OM_GetOption('WinSizeX')\n"
                                "OM_SetOption('ForceAllDebug', true)\n"
+                               "OM_SetOption('ForcePowerOfTwo', true)\n"
                                "CM_Rebind('Jump', 'KEY_SPACE', 'NULL')\n"
                                "configVar = VM_Exists('Root/Vars/A/B/C')\n");
     Write("Data/Scripts/Startup.lua", "order = order .. ',Startup'\n"
@@ -60,6 +62,8 @@ TEST_F(BootScriptsTest, StartupScriptsRunInOrderAndSeeOnlyWhatExists)
     EXPECT_EQ(LuaGlobal("startupVar"), "7");
     EXPECT_EQ(GetControlManager()->GetControl("Jump")->key[0], ALLEGRO_KEY_SPACE);
     EXPECT_TRUE(GetOptionsManager()->GetBool("ShowSaveDebug"));
+    EXPECT_TRUE(gTextureForcePowerOfTwo);
+    gTextureForcePowerOfTwo = false;
     EXPECT_NE(GetDataLibrary(), nullptr);
     EXPECT_EQ(GetLuaManager()->GetCallStackDepth(), 0);
 

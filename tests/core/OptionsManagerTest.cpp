@@ -1,5 +1,5 @@
 #include "core/OptionsManager.h"
-#include "graphics/TextureSettings.h"
+#include "support/StderrCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -62,12 +62,20 @@ TEST(OptionsManager, ForceAllDebugSetsAllButLoadDebug)
     OptionsManager options;
     options.DefineBuiltinOptions();
     options.SetBool("ForceAllDebug", true);
-    options.SetBool("ForcePowerOfTwo", true);
     options.ApplyDebugFlags();
     const char* set[] = {"ShowLuaStartupDebug", "ShowStdStartupDebug", "ShowOrbitDebug", "ShowManagerDebug",
                          "ShowClassDebug", "ShowSaveDebug", "ShowLuaFormulaDebug"};
     for (const char* name : set) EXPECT_TRUE(options.GetBool(name)) << name;
     EXPECT_FALSE(options.GetBool("ShowLoadDebug"));
-    EXPECT_TRUE(gTextureForcePowerOfTwo);
-    gTextureForcePowerOfTwo = false;
+}
+
+TEST(OptionsManager, StatusReportPrintsTheDisplayFiguresItIsGiven)
+{
+    OptionsManager options;
+    StderrCapture capture;
+    options.PrintStatusReport(4, 16384);
+    EXPECT_EQ(capture.Text(), "\n== Program Status Report: ==\n"
+                              " Total auxillary draw buffers: 4\n"
+                              " Max texture size: 16384\n"
+                              "==     End of Report      ==\n\n");
 }

@@ -4,6 +4,7 @@
 #include "graphics/PaletteSwap.h"
 #include "graphics/Texture.h"
 #include "graphics/VeskoLumpManager.h"
+#include "graphics/VeskoLumpManagerScript.h"
 #include "scripting/DataLibrary.h"
 #include "scripting/DataLibraryScript.h"
 #include "scripting/LuaManager.h"

@@ -93,12 +93,38 @@ TEST_F(AnimScriptTest, FailuresPrintTheirOwnMessages)
     ScriptSilenceFlag = false;
 }
 
-TEST_F(AnimScriptTest, NothingIsLeftActiveOrLostWhenTheLibraryRefuses)
+TEST_F(AnimScriptTest, AnAnimationUnderAMissingHeadingIsActiveThoughUnstored)
 {
-    RunCapturing("Anim_Create('Root/NoSuch/Path/Walk')");
-    EXPECT_EQ(GetDataLibrary()->GetActiveObject(), nullptr);
-    EXPECT_EQ(GetDataLibrary()->GetActiveStackDepth(), 1);
-    // The sanitizer reports the animation and texture if they leak.
+    DataLibrary* library = GetDataLibrary();
+    EXPECT_EQ(RunCapturing("Anim_Create('Root/NoSuch/Path/Walk')\n"
+                           "Anim_SetProperty('TotalFrames', 2)\n"
+                           "Anim_SetProperty('TicksPerFrame', 3)\n"),
+              "[DataLibrary] GetHeading(N):  Error, Root/NoSuch/Path/Walk not found\n");
+    RootObject* first = library->GetActiveRootObject();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetTypeId(), 101);
+    // 2 frames at 3 ticks each.
+    EXPECT_EQ(static_cast<VeskoAnimation*>(first)->GetLoopTicks(), 6);
+    EXPECT_EQ(library->GetActiveStackDepth(), 1);
+    EXPECT_EQ(library->GetEntry("Root/NoSuch/Path/Walk"), nullptr);
+
+    // The next one takes its place: the first is freed (the sanitizer would
+    // report a leak or a use after it), and its saved slot reads empty.
+    RunCapturing("Anim_Create('Root/NoSuch/Path/Run') Anim_SetProperty('TotalFrames', 1)");
+    RootObject* second = library->GetActiveRootObject();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->GetTypeId(), 101);
+    EXPECT_EQ(static_cast<VeskoAnimation*>(second)->GetFrameCount(), 1);
+    EXPECT_EQ(library->PopActiveEntity(), second);
+    EXPECT_EQ(library->GetActiveObject(), nullptr);
+    EXPECT_EQ(library->PopActiveEntity(), nullptr);
+    // The second is still held, and freed with the library at the end.
+    EXPECT_EQ(RunCapturing("Anim_SetProperty('TotalFrames', 1)"), "Anim_SetProperty: Failed, invalid object\n");
+}
+
+TEST_F(AnimScriptTest, NothingIsLostWhenTheLibraryRefusesAPicture)
+{
+    // The sanitizer reports the texture if it leaks.
     RunCapturing("DL_LoadBitmap('Missing.png', 'Root/NoSuch/Path/Pic')");
 
     RunCapturing("DL_LoadBitmap('Missing.png', 'Root/Images/Walk/All/Pic')");

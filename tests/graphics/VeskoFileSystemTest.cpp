@@ -1,4 +1,5 @@
 #include "graphics/VeskoFileSystem.h"
+#include "graphics/VeskoFileSystemScript.h"
 
 #include "core/EngineRecord.h"
 #include "core/NamedList.h"

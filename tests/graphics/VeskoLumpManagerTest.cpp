@@ -1,4 +1,5 @@
 #include "graphics/VeskoLumpManager.h"
+#include "graphics/VeskoLumpManagerScript.h"
 
 #include "core/EngineRecord.h"
 #include "support/LumpFixtures.h"

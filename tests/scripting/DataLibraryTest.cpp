@@ -173,9 +173,6 @@ TEST_F(DataLibraryTest, PurgeVariants)
         SetUp();
         Counted* kept[4];
         for (int i = 0; i < 4; i++) kept[i] = Store(paths[i], i);
-        // The levels a detaching purge lets go of, freed by the test.
-        NamedList* levels[3] = {library->GetCatalogue("Root/S/C"), library->GetSection("Root/S"),
-                                library->GetSection("Root/T")};
         TypedObject active(5);
         library->PushActiveEntityAndSet(&active);
         library->PushActiveEntityAndSet(&active);
@@ -205,14 +202,11 @@ TEST_F(DataLibraryTest, PurgeVariants)
             }
         }
         TearDown();
-        if (detached && strcmp(c.purge, "ALL") == 0)
+        // Only the objects are left over for their holder, here the test, to
+        // free: the library's own lists are gone (the leak checker sees them).
+        for (int i = 0; i < 4 && detached; i++)
         {
-            delete levels[1];
-            delete levels[2];
-        }
-        else if (detached)
-        {
-            delete levels[0];
+            if (!c.remaining[i]) DeleteCounted(kept[i]);
         }
     }
     SetUp();
@@ -319,6 +313,12 @@ TEST_F(DataLibraryTest, DestroyedObjectsAreForgotten)
     EXPECT_EQ(library->GetActiveObject(), nullptr);
     EXPECT_EQ(library->GetIndexedObject(entityIndex), nullptr);
     EXPECT_EQ(library->GetIndexedObject(keepIndex), &keep);
+
+    // The library's hook goes with it: objects that die later reach nothing.
+    delete library;
+    library = nullptr;
+    GetEngineRecord()->dataLibrary = nullptr;
+    EXPECT_EQ(GetRootObjectDestructionHook(), nullptr);
 }
 
 namespace

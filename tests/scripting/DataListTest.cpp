@@ -2,6 +2,7 @@
 #include "core/NamedList.h"
 #include "scripting/DataLibrary.h"
 #include "scripting/DataList.h"
+#include "scripting/DataListScript.h"
 #include "support/ScriptFixture.h"
 #include "support/StderrCapture.h"
 

@@ -8,6 +8,7 @@
 #include "core/Startup.h"
 #include "scripting/DataLibrary.h"
 #include "scripting/DataList.h"
+#include "scripting/DataListScript.h"
 #include "scripting/LuaManager.h"
 #include "scripting/ScriptHelpers.h"
 #include "support/ScriptFixture.h"

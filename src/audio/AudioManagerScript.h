@@ -1,0 +1,6 @@
+#pragma once
+
+struct lua_State;
+
+// The six AudioManager_ functions.
+void RegisterAudioManagerScriptFunctions(lua_State* state);

@@ -1,0 +1,6 @@
+#pragma once
+
+struct lua_State;
+
+// FS_Open, FS_Reset, FS_Iterate and FS_Close.
+void RegisterFileSystemScriptFunctions(lua_State* state);
