@@ -8,6 +8,9 @@
 #include "graphics/Font.h"
 #include "graphics/Projection.h"
 #include "graphics/Viewport.h"
+#include "world/Camera.h"
+#include "world/CameraManager.h"
+#include "world/EntityManager.h"
 
 #include <GL/gl.h>
 #include <cstdio>
@@ -62,6 +65,18 @@ void DrawFrameRate(float x, float y, bool blend)
     e->systemFont->DrawText(0, 0, 8, text);
 }
 
+// What installing a menu gear undoes of a level: the camera's zones, polygons
+// and control script, and every entity but the player.
+void LeaveLevel()
+{
+    if (Camera* camera = GetActiveCamera()) camera->Reset();
+    if (EntityManager* entities = GetEntityManager())
+    {
+        entities->ClearNonPersistent();
+        entities->ClearSpecialLists();
+    }
+}
+
 void TickBody(const char* channel, const char* begin, const char* complete, bool transitions, LoopState* state)
 {
     DebugPushPrintOption(channel, "%s", begin);
@@ -113,6 +128,8 @@ void GameGear_HandleEvent(LoopState* state)
             if (event.type == ALLEGRO_EVENT_MOUSE_BUTTON_DOWN)
                 controls->RegisterInput(-1, static_cast<int>(event.mouse.button), -1);
         }
+        if (EntityManager* entities = GetEntityManager())
+            entities->SetMouseState(event.type == ALLEGRO_EVENT_MOUSE_BUTTON_DOWN ? 0 : 1);
         break;
     case ALLEGRO_EVENT_JOYSTICK_AXIS:
     case ALLEGRO_EVENT_JOYSTICK_BUTTON_DOWN:
@@ -135,7 +152,9 @@ void GameGear_Timer(LoopState* state)
     DebugPrint("GUI\n");
     DebugPrint("Map Manager\n");
     DebugPrint("Entity Manager\n");
+    if (EntityManager* entities = GetEntityManager()) entities->Update();
     DebugPrint("Camera Manager\n");
+    if (CameraManager* cameras = GetCameraManager()) cameras->Update();
     DebugPrint("Transition Manager\n");
     state->redraw = true;
     DebugPopPrint("[Timer] Complete\n");
@@ -160,6 +179,8 @@ void GameGear_Render(LoopState* state)
     glClearDepth(1.0);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (EntityManager* entities = GetEntityManager()) entities->Render();
+    DebugPrint("Rendered Entities\n");
     FlipDisplay();
     PopProjection();
     UpdateFPSCounter(state);
@@ -213,6 +234,7 @@ void LevelSelectGear_Install()
     e->eventHandler = LevelSelectGear_HandleEvent;
     e->tickHandler = LevelSelectGear_Timer;
     e->renderHandler = LevelSelectGear_Render;
+    LeaveLevel();
 }
 
 void TitleGear_HandleEvent(LoopState* state)
@@ -253,6 +275,7 @@ void TitleGear_Install()
     e->eventHandler = TitleGear_HandleEvent;
     e->tickHandler = TitleGear_Timer;
     e->renderHandler = TitleGear_Render;
+    LeaveLevel();
 }
 
 void UpdateFPSCounter(LoopState* state)
