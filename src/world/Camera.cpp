@@ -490,7 +490,13 @@ bool Camera::IsRectVisible(float left, float top, float right, float bottom) con
 
 namespace
 {
+// Free flight converts with this rounded factor; the orbit uses exact degrees.
 const float kDegreesToRadians = 0.017453f;
+
+float Radians(float degrees)
+{
+    return static_cast<float>(degrees * M_PI / 180.0);
+}
 
 float WrapDegrees(float angle)
 {
@@ -624,8 +630,8 @@ void Camera::PlaceOrbit3D()
         az = box->z;
     }
     float reach = orbitDistance * orbitZoom;
-    positionX = cosf(orbitAngle * kDegreesToRadians) * reach + ax / -32.0f;
-    positionY = sinf(orbitAngle * kDegreesToRadians) * reach + ay / -32.0f;
+    positionX = cosf(Radians(orbitAngle)) * reach + ax / -32.0f;
+    positionY = sinf(Radians(orbitAngle)) * reach + ay / -32.0f;
     positionZ = az / 32.0f - orbitHeight * orbitZoom;
     angleX = 60.0f;
     angleY = 0.0f;
