@@ -4,6 +4,7 @@
 #include "actors/PlayerTarrow.h"
 #include "core/EngineRecord.h"
 #include "core/Gears.h"
+#include "core/OptionsManager.h"
 #include "core/LoopState.h"
 #include "world/Camera.h"
 #include "world/CameraManager.h"
@@ -12,6 +13,7 @@
 #include "core/NamedList.h"
 #include "world/WorldTestSupport.h"
 
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -128,4 +130,25 @@ TEST_F(WorldFrameTest, AGameFrameDrawsEveryListedEntityInOrder)
     state.redraw = true;
     GameGear_Render(&state);
     EXPECT_EQ(log, Log({"draw A"}));
+}
+
+TEST_F(WorldFrameTest, HitboxesAreOutlinedOnlyWhenAsked)
+{
+    bool show = false;
+    GetOptionsManager()->Define("ShowHitboxes", &show, TV_BOOL);
+    RootEntity entity;
+    Hitbox box = {0, 0, 10, 10, 0, 0, 0, 0, 0, 0, 0, 0};
+    for (bool on : {false, true})
+    {
+        show = on;
+        glColor4f(0.25f, 0.5f, 0.75f, 1.0f);
+        glDisable(GL_TEXTURE_2D);
+        entity.DrawHitbox(box);
+        float colour[4];
+        glGetFloatv(GL_CURRENT_COLOR, colour);
+        // Left alone while off; white and textured again once drawn.
+        EXPECT_FLOAT_EQ(colour[0], on ? 1.0f : 0.25f);
+        EXPECT_FLOAT_EQ(colour[2], on ? 1.0f : 0.75f);
+        EXPECT_EQ(glIsEnabled(GL_TEXTURE_2D), on ? GL_TRUE : GL_FALSE);
+    }
 }
