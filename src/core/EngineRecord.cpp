@@ -2,6 +2,8 @@
 
 #include "core/Gears.h"
 #include "core/NamedList.h"
+#include "world/CameraManager.h"
+#include "world/EntityManager.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -56,3 +58,13 @@ TransitionManager* GetTransitionManager() { return gEngine.transitionManager; }
 GUIManager* GetGUIManager() { return gEngine.guiManager; }
 DataLibrary* GetDataLibrary() { return gEngine.dataLibrary; }
 LoadInterrupt* GetLoadInterrupt() { return gEngine.loadInterrupt; }
+
+PlayerTarrow* GetPlayer()
+{
+    return gEngine.entityManager ? gEngine.entityManager->GetPlayer() : nullptr;
+}
+
+Camera* GetActiveCamera()
+{
+    return gEngine.cameraManager ? gEngine.cameraManager->GetActiveCamera() : nullptr;
+}

@@ -18,6 +18,8 @@ class TransitionManager;
 class GUIManager;
 class Font;
 class DataLibrary;
+class PlayerTarrow;
+class Camera;
 struct LoopState;
 
 typedef void (*GearHandler)(LoopState* state);
@@ -83,3 +85,8 @@ TransitionManager* GetTransitionManager();
 GUIManager* GetGUIManager();
 DataLibrary* GetDataLibrary();
 LoadInterrupt* GetLoadInterrupt();
+
+// The player held by the EntityManager and the CameraManager's active camera;
+// NULL while their manager does not exist.
+PlayerTarrow* GetPlayer();
+Camera* GetActiveCamera();

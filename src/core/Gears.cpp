@@ -9,6 +9,9 @@
 #include "graphics/Font.h"
 #include "graphics/Projection.h"
 #include "graphics/Viewport.h"
+#include "world/Camera.h"
+#include "world/CameraManager.h"
+#include "world/EntityManager.h"
 
 #include <GL/gl.h>
 #include <cstdio>
@@ -148,6 +151,18 @@ void DrawFrameRate(float x, float y, bool blend)
     e->systemFont->DrawText(0, 0, 8, text);
 }
 
+// What installing a menu gear undoes of a level: the camera's zones, polygons
+// and control script, and every entity but the player.
+void LeaveLevel()
+{
+    if (Camera* camera = GetActiveCamera()) camera->Reset();
+    if (EntityManager* entities = GetEntityManager())
+    {
+        entities->ClearNonPersistent();
+        entities->ClearSpecialLists();
+    }
+}
+
 void TickBody(const char* channel, const char* begin, const char* complete, bool transitions, LoopState* state)
 {
     DebugPushPrintOption(channel, "%s", begin);
@@ -210,6 +225,8 @@ void GameGear_HandleEvent(LoopState* state)
             if (event.type == ALLEGRO_EVENT_MOUSE_BUTTON_DOWN)
                 controls->RegisterInput(-1, static_cast<int>(event.mouse.button), -1);
         }
+        if (EntityManager* entities = GetEntityManager())
+            entities->SetMouseState(event.type == ALLEGRO_EVENT_MOUSE_BUTTON_DOWN ? 0 : 1);
         break;
     case ALLEGRO_EVENT_JOYSTICK_AXIS:
     case ALLEGRO_EVENT_JOYSTICK_BUTTON_DOWN:
@@ -233,7 +250,9 @@ void GameGear_Timer(LoopState* state)
     DebugPrint("GUI\n");
     DebugPrint("Map Manager\n");
     DebugPrint("Entity Manager\n");
+    if (EntityManager* entities = GetEntityManager()) entities->Update();
     DebugPrint("Camera Manager\n");
+    if (CameraManager* cameras = GetCameraManager()) cameras->Update();
     DebugPrint("Transition Manager\n");
     state->redraw = true;
     DebugPopPrint("[Timer] Complete\n");
@@ -244,6 +263,8 @@ void GameGear_Timer(LoopState* state)
 void GameGear_Render(LoopState* state)
 {
     if (!OpenFrame(kGameFrame, state)) return;
+    if (EntityManager* entities = GetEntityManager()) entities->Render();
+    DebugPrint("Rendered Entities\n");
     CloseFrame(kGameFrame, state);
 }
 
@@ -279,6 +300,7 @@ void LevelSelectGear_Install()
     e->eventHandler = LevelSelectGear_HandleEvent;
     e->tickHandler = LevelSelectGear_Timer;
     e->renderHandler = LevelSelectGear_Render;
+    LeaveLevel();
 }
 
 void TitleGear_HandleEvent(LoopState* state)
@@ -304,6 +326,7 @@ void TitleGear_Install()
     e->eventHandler = TitleGear_HandleEvent;
     e->tickHandler = TitleGear_Timer;
     e->renderHandler = TitleGear_Render;
+    LeaveLevel();
 }
 
 void UpdateFPSCounter(LoopState* state)

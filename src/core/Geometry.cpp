@@ -1,5 +1,7 @@
 #include "core/Geometry.h"
 
+#include "core/Truncate.h"
+
 #include <cmath>
 #include <cstdlib>
 
@@ -90,7 +92,7 @@ bool PolygonsApart(int countA, const float* xa, const float* ya, int countB, con
 
 void SplitPolygon(const ConvexPolygon* polygon, int* count, float** xs, float** ys)
 {
-    *count = static_cast<int>(polygon[0]);
+    *count = TruncateToInt(polygon[0]);
     if (*count < 0) *count = 0;
     *xs = static_cast<float*>(malloc(sizeof(float) * (*count + 1)));
     *ys = static_cast<float*>(malloc(sizeof(float) * (*count + 1)));
@@ -109,8 +111,8 @@ bool IsPointInRect(int x, int y, int left, int top, int right, int bottom)
 
 bool IsPointInRectF(int x, int y, float left, float top, float right, float bottom)
 {
-    return IsPointInRect(x, y, static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
-                         static_cast<int>(bottom));
+    return IsPointInRect(x, y, TruncateToInt(left), TruncateToInt(top), TruncateToInt(right),
+                         TruncateToInt(bottom));
 }
 
 bool RectsOverlap(int l1, int t1, int r1, int b1, int l2, int t2, int r2, int b2)
@@ -120,14 +122,14 @@ bool RectsOverlap(int l1, int t1, int r1, int b1, int l2, int t2, int r2, int b2
 
 bool HitboxOverlapsRect(Hitbox box, int left, int top, int right, int bottom)
 {
-    return RectsOverlap(static_cast<int>(box.left), static_cast<int>(box.top), static_cast<int>(box.right),
-                        static_cast<int>(box.bottom), left, top, right, bottom);
+    return RectsOverlap(TruncateToInt(box.left), TruncateToInt(box.top), TruncateToInt(box.right),
+                        TruncateToInt(box.bottom), left, top, right, bottom);
 }
 
 bool HitboxesOverlap(Hitbox a, Hitbox b)
 {
-    return HitboxOverlapsRect(a, static_cast<int>(b.left), static_cast<int>(b.top), static_cast<int>(b.right),
-                              static_cast<int>(b.bottom));
+    return HitboxOverlapsRect(a, TruncateToInt(b.left), TruncateToInt(b.top), TruncateToInt(b.right),
+                              TruncateToInt(b.bottom));
 }
 
 bool HitboxesOverlapF(Hitbox a, Hitbox b)
@@ -142,14 +144,14 @@ bool RectsNested(int l1, int t1, int r1, int b1, int l2, int t2, int r2, int b2)
 
 bool HitboxRectNested(Hitbox box, int left, int top, int right, int bottom)
 {
-    return RectsNested(static_cast<int>(box.left), static_cast<int>(box.top), static_cast<int>(box.right),
-                       static_cast<int>(box.bottom), left, top, right, bottom);
+    return RectsNested(TruncateToInt(box.left), TruncateToInt(box.top), TruncateToInt(box.right),
+                       TruncateToInt(box.bottom), left, top, right, bottom);
 }
 
 bool IsPointInConvexPolygon(float x, float y, const ConvexPolygon* polygon)
 {
     if (!polygon) return false;
-    int count = static_cast<int>(polygon[0]);
+    int count = TruncateToInt(polygon[0]);
     for (int i = 0; i < count; i++)
     {
         int j = (i + 1) % count;
@@ -171,26 +173,26 @@ float Distance2D(float x1, float x2, float y1, float y2)
 
 bool Box6OverlapsEdges(const float* box6, float left, float top, float right, float bottom)
 {
-    return Box6OverlapsRect(box6, static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
-                            static_cast<int>(bottom));
+    return Box6OverlapsRect(box6, TruncateToInt(left), TruncateToInt(top), TruncateToInt(right),
+                            TruncateToInt(bottom));
 }
 
 bool Box6OverlapsRect(const float* box6, int left, int top, int right, int bottom)
 {
-    return RectsOverlap(static_cast<int>(box6[0]), static_cast<int>(box6[1]), static_cast<int>(box6[2]),
-                        static_cast<int>(box6[3]), left, top, right, bottom);
+    return RectsOverlap(TruncateToInt(box6[0]), TruncateToInt(box6[1]), TruncateToInt(box6[2]),
+                        TruncateToInt(box6[3]), left, top, right, bottom);
 }
 
 bool Box6RectNested(const float* box6, int left, int top, int right, int bottom)
 {
-    return RectsNested(static_cast<int>(box6[0]), static_cast<int>(box6[1]), static_cast<int>(box6[2]),
-                       static_cast<int>(box6[3]), left, top, right, bottom);
+    return RectsNested(TruncateToInt(box6[0]), TruncateToInt(box6[1]), TruncateToInt(box6[2]),
+                       TruncateToInt(box6[3]), left, top, right, bottom);
 }
 
 bool HitboxEdgesNested(Hitbox box, float left, float top, float right, float bottom)
 {
-    return HitboxRectNested(box, static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
-                            static_cast<int>(bottom));
+    return HitboxRectNested(box, TruncateToInt(left), TruncateToInt(top), TruncateToInt(right),
+                            TruncateToInt(bottom));
 }
 
 float RectOverlapFraction(int l1, int t1, int r1, int b1, int l2, int t2, int r2, int b2)
@@ -203,8 +205,8 @@ float RectOverlapFraction(int l1, int t1, int r1, int b1, int l2, int t2, int r2
 
 float HitboxOverlapFraction(Hitbox box, int left, int top, int right, int bottom)
 {
-    return RectOverlapFraction(static_cast<int>(box.left), static_cast<int>(box.top), static_cast<int>(box.right),
-                               static_cast<int>(box.bottom), left, top, right, bottom);
+    return RectOverlapFraction(TruncateToInt(box.left), TruncateToInt(box.top), TruncateToInt(box.right),
+                               TruncateToInt(box.bottom), left, top, right, bottom);
 }
 
 bool IsPointInPolygonXY(float x, float y, int count, const float* xs, const float* ys)

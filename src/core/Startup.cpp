@@ -33,6 +33,13 @@
 #include "scripting/DataLibraryAssetScript.h"
 #include "scripting/DataLibraryScript.h"
 #include "scripting/LuaManager.h"
+#include "world/CameraManager.h"
+#include "world/CameraManagerScript.h"
+#include "world/CameraScript.h"
+#include "world/EntityManager.h"
+#include "world/EntityManagerScript.h"
+#include "world/MapManager.h"
+#include "world/RootEntityScript.h"
 
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_font.h>
@@ -215,6 +222,13 @@ bool BootManagers()
 
     e->audioManager = new AudioManager();
 
+    e->cameraManager = new CameraManager();
+
+    e->entityManager = new EntityManager();
+    e->entityManager->InitSpecialLists();
+
+    e->mapManager = new MapManager();
+
     e->socketManager = new SocketManager();
 
     LoadInterruptHook();
@@ -226,6 +240,8 @@ bool BootManagers()
 
 void RegisterScriptBindings(lua_State* state)
 {
+    RegisterRootEntityScriptFunctions(state);
+    RegisterCameraScriptFunctions(state);
     RegisterTextureScriptFunctions(state);
     RegisterFontScriptFunctions(state);
     RegisterFileSystemScriptFunctions(state);
@@ -233,9 +249,11 @@ void RegisterScriptBindings(lua_State* state)
     RegisterDataLibraryScriptFunctions(state);
     RegisterAudioManagerScriptFunctions(state);
     RegisterAudioPackageScriptFunctions(state);
+    RegisterCameraManagerScriptFunctions(state);
     RegisterControlManagerScriptFunctions(state);
     RegisterDebugScriptFunctions(state);
     RegisterDisplayManagerScriptFunctions(state);
+    RegisterEntityManagerScriptFunctions(state);
     RegisterLumpFileScriptFunctions(state);
     RegisterOptionsManagerScriptFunctions(state);
 }
@@ -315,12 +333,15 @@ void CleanUp()
     // later can reach a manager that is already gone.
     EngineRecord* e = GetEngineRecord();
     DestroyManager(e->loadInterrupt);
+    DestroyManager(e->entityManager);
     DestroyManager(e->luaManager);
     DestroyManager(e->socketManager);
+    DestroyManager(e->cameraManager);
     DestroyManager(e->displayManager);
     DestroyManager(e->controlManager);
     DestroyManager(e->optionsManager);
     DestroyManager(e->audioManager);
+    DestroyManager(e->mapManager);
     DestroyManager(e->dataLibrary);
     // The library owned the system font.
     e->systemFont = nullptr;

@@ -1,6 +1,7 @@
 #include "graphics/VeskoAnimation.h"
 
 #include "core/DebugPrint.h"
+#include "core/Truncate.h"
 
 #include <climits>
 #include <cmath>
@@ -14,10 +15,7 @@ namespace
 // per frame, or no frames at infinite ticks) is an empty loop.
 int LoopLength(float ticks)
 {
-    if (std::isnan(ticks)) return 0;
-    if (ticks >= 2147483648.0f) return INT_MAX;
-    if (ticks <= -2147483648.0f) return INT_MIN;
-    return static_cast<int>(ticks);
+    return TruncateToInt(ticks);
 }
 
 int ClampToInt(int64_t ticks)

@@ -13,6 +13,9 @@
 #include "scripting/ScriptHelpers.h"
 #include "support/ScriptFixture.h"
 #include "support/StderrCapture.h"
+#include "world/CameraManager.h"
+#include "world/EntityManager.h"
+#include "world/MapManager.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +44,9 @@ protected:
         EngineRecord* e = GetEngineRecord();
         e->controlManager = new ControlManager();
         e->controlManager->AddDefaultControls();
+        e->cameraManager = new CameraManager();
+        e->entityManager = new EntityManager();
+        e->mapManager = new MapManager();
         RegisterScriptBindings(L());
         RegisterDataListScriptFunctions(L());
     }
@@ -108,6 +114,39 @@ TEST_F(ScriptFamiliesTest, WrongArgumentLists)
         {"r = OM_DefineOption('a', 'B')", "OM_DefineOption: Failed, invalid argument list\n", "<nil>", true},
         {"r = OM_GetOption()", "OM_GetOption:  Failed, invalid argument list\n", "-700", false},
         {"r = OM_SetOption('WinSizeX')", "OM_SetOption:  Failed, invalid argument list\n", "<nil>", false},
+
+        // select('#', ...) counts the results: some failures return one nil.
+        {"r = select('#', RE_SetEnabledState(true, false))", "RE_SetEnabledState:  Failed, invalid argument list\n",
+         "0", false},
+        {"r = select('#', RE_SetDestruct())", "RE_SetDestruct: Failed, invalid argument list\n", "0", true},
+        {"r = select('#', RE_IsSideBlocked())", "RE_IsSideBlocked: Failed, invalid argument list\n", "1", true},
+        {"r = select('#', RE_IsCollidingWith('a', 'b'))", "RE_IsCollidingWith: Failed, invalid argument list\n", "1",
+         true},
+        {"r = select('#', RE_ApplyPush(1, 2))", "RE_ApplyPush: Failed, invalid argument list\n", "1", true},
+        {"r = select('#', RE_SetDepth())", "RE_SetDepth: Failed, invalid argument list\n", "1", true},
+
+        {"r = Camera_SetProperty()", "Camera_SetProperty:  Failed, invalid argument list\n", "<nil>", false},
+        {"r = Camera_SetProperty('Boundaries', 0, 0, 100)",
+         "Camera_SetProperty:  Failed to resolve Boundaries with 4 args\n", "<nil>", false},
+        {"r = Camera_CallFunc()", "Camera_CallFunc:  Failed, invalid argument list\n", "<nil>", false},
+        {"r = Camera_CallFunc('CenterOnPlayer')", "Camera_CallFunc:  Failed, Camera's pipeline is locked\n", "<nil>",
+         false},
+        {"r = Camera_ForceLockTo()", "Camera_ForceLockTo: Failed, invalid argument list\n", "<nil>", true},
+        {"r = CM_AddCamera('a', 1, 2, 3)", "CM_AddCamera:  Failed, invalid argument list\n", "<nil>", false},
+        {"r = CM_RemoveCamera()", "CM_RemoveCamera:  Failed, invalid argument list\n", "<nil>", false},
+        {"r = CM_SetActiveCamera('a', 'b')", "CM_SetActiveCamera:  Failed, invalid argument list\n", "<nil>", false},
+
+        {"r = select('#', EM_Exists())", "EM_Exists: Failed, invalid argument list\n", "1", true},
+        {"r = EM_PushEntity() DL_PopActiveEntity()", "EM_PushEntity: Failed, invalid argument list\n", "<nil>",
+         true},
+        {"r = EM_GetLastID(1, 2, 3)", "", "0", false},
+        {"r = EM_GetDistanceBetweenEntities('Player')",
+         "EM_GetDistanceBetweenEntities:  Failed, invalid argument list\n - Pushing dummy value of 10000.0f\n",
+         "10000", false},
+        {"r = EM_GetAngleBetweenEntities('a', 'b', 'c')",
+         "EM_GetAngleBetweenEntities:  Failed, invalid argument list\n - Pushing dummy value of 0.0f\n", "0", false},
+        {"r = select('#', EM_AreEntitiesColliding(1, 2, 3))", "EM_AreEntitiesColliding: Failed, invalid argument list\n",
+         "1", true},
     };
     for (const Case& c : cases) Check(c);
 }
@@ -124,6 +163,18 @@ TEST_F(ScriptFamiliesTest, WrongTargetsNamesAndLetters)
          "DataLibrary::GetActiveObjectType warning, active object is currently NULL.\n", "-1", false},
         {"r = DL_ActiveIsValid()", "", "false", false},
         {"r = DL_IndexDLObject()", "", "0", false},
+        {"r = select('#', RE_GetData('a', 'N'))", "RE_GetData: Failed, rActiveObject was wrong type, or NULL.\n", "0",
+         true},
+        {"r = RE_SetData('a', 'N', 1)", "RE_SetData: Failed, rActiveObject was wrong type, or NULL.\n", "<nil>", true},
+        {"r = RE_DefineData('a', 'N', 1)", "RE_DefineData: Failed, rActiveObject was wrong type, or NULL.\n", "<nil>",
+         true},
+        {"r = select('#', RE_IsSideBlocked('Left'))",
+         "RE_IsSideBlocked: Failed, rActiveObject was wrong type, or NULL.\n", "1", true},
+        {"r = select('#', RE_IsCollidingWith('Player'))",
+         "RE_IsCollidingWith: Failed, rActiveObject was wrong type, or NULL.\n", "1", true},
+        {"RE_SetEnabledState(true) RE_SetDestruct(true) RE_ApplyPush(1, 2, 3) r = select('#', RE_SetDepth(1))", "",
+         "0", false},
+        {"r = EM_Exists('This')", "", "false", false},
     };
     for (const Case& c : noActive) Check(c);
 
@@ -135,6 +186,9 @@ TEST_F(ScriptFamiliesTest, WrongTargetsNamesAndLetters)
         library->SetActiveObjectPointer(wrong);
         Check({"r = DataList_SetData('a', 'N', 1)", "DataList_SetData:  Failed, no active object\n", "<nil>", false});
         Check({"r = DataList_GetData('a', 'N')", "DataList_GetData:  Failed, no active object\n", "0", false});
+        Check({"r = RE_GetData('a', 'N')", "RE_GetData: Failed, rActiveObject was wrong type, or NULL.\n", "<nil>",
+               true});
+        Check({"r = EM_Exists('This')", "", "true", false});
     }
     library->SetActiveObjectPointer(&plain);
     Check({"r = DL_GetActiveObjectType()", "", "0", false});
@@ -205,6 +259,18 @@ TEST_F(EarlyScriptTest, FunctionsOfMissingManagersFailCleanly)
         {"r = OM_GetOption('WinSizeX')", "OM_GetOption:  Failed, invalid argument list\n", "-700", false},
         {"r = OM_SetOption('WinSizeX', 1)", "OM_SetOption:  Failed, invalid argument list\n", "<nil>", false},
         {"Debug_PushPrintS('TRUE', 'x\\n') Debug_Print('y\\n') Debug_PopPrint('z\\n') r = 1", "", "1", false},
+        {"r = Camera_SetProperty('Boundaries', 0, 0, 1, 1)", "Camera_SetProperty:  Failed, invalid argument list\n",
+         "<nil>", false},
+        {"r = Camera_CallFunc('CenterOnPlayer')", "Camera_CallFunc:  Failed, invalid argument list\n", "<nil>", false},
+        {"r = Camera_ForceLockTo(true)", "Camera_ForceLockTo: Failed, invalid argument list\n", "<nil>", true},
+        {"r = CM_AddCamera('a', 0, 0, 1, 1)", "CM_AddCamera:  Failed, invalid argument list\n", "<nil>", false},
+        {"r = select('#', EM_Exists('Player'))", "EM_Exists: Failed, invalid argument list\n", "1", true},
+        {"r = EM_GetLastID()", "", "0", false},
+        {"r = EM_GetDistanceBetweenEntities('a', 'b')",
+         "EM_GetDistanceBetweenEntities:  Failed, invalid argument list\n - Pushing dummy value of 10000.0f\n",
+         "10000", false},
+        {"r = select('#', RE_GetData('a', 'N'))", "RE_GetData: Failed, rActiveObject was wrong type, or NULL.\n", "0",
+         true},
     };
     for (const Case& c : cases)
     {

@@ -1,0 +1,6 @@
+#pragma once
+
+struct lua_State;
+
+// The six EM_ functions.
+void RegisterEntityManagerScriptFunctions(lua_State* state);

@@ -1,0 +1,30 @@
+#pragma once
+
+// A queued script event. Each update of the sequencer runs one step of every
+// event it reaches until the event completes; a blocker holds back the events
+// queued after it until it and everything before it have completed. A plain
+// RootEvent completes on its first step: as a blocker it is the "Blocker"
+// event of the scripts.
+class RootEvent
+{
+public:
+    RootEvent();
+    virtual ~RootEvent();
+
+    RootEvent(const RootEvent&) = delete;
+    RootEvent& operator=(const RootEvent&) = delete;
+
+    // One step; called only while the event is not completed.
+    virtual void Execute();
+
+    bool IsBlocker() const { return blocker; }
+    bool IsCompleted() const { return completed; }
+    void SetBlocker(bool on) { blocker = on; }
+
+protected:
+    bool blocker;
+    bool completed;
+};
+
+// List deleter for queued events.
+void DeleteRootEvent(void* data);

@@ -1,0 +1,109 @@
+#include "actors/PlayerTarrow.h"
+#include "core/EngineRecord.h"
+#include "world/Camera.h"
+#include "world/CameraManager.h"
+
+#include <gtest/gtest.h>
+
+TEST(PlayerTarrow, TheRecordAfterConstruction)
+{
+    PlayerTarrow player;
+    EXPECT_EQ(player.GetTypeId(), 10);
+    EXPECT_STREQ(player.GetName(), "Player");
+    EXPECT_TRUE(player.IsCollidable());
+    Hitbox box = {};
+    player.GetHitbox(&box);
+    EXPECT_EQ(box.left, 0.0f);
+    EXPECT_EQ(box.top, -22.0f);
+    EXPECT_EQ(box.right, 15.0f);
+    EXPECT_EQ(box.bottom, 0.0f);
+    EXPECT_EQ(box.x, 0.0f);
+    EXPECT_EQ(box.y, -22.0f);
+    EXPECT_EQ(player.followModeX, kFollowStepped);
+    EXPECT_EQ(player.followModeY, kFollowCentre);
+    EXPECT_EQ(player.followAX, 20.0f);
+    EXPECT_EQ(player.followBX, 20.0f);
+
+    // Placed by its anchor, the box keeping its size.
+    player.hitbox.zFar = 2.0f;
+    player.SetPositionAutoCenter(100, 50, 3);
+    float x, y, z;
+    player.GetPosition(&x, &y, &z);
+    EXPECT_EQ(x, 100.0f);
+    EXPECT_EQ(y, 50.0f);
+    EXPECT_EQ(z, 3.0f);
+    const Hitbox* moved = player.GetHitboxPtr();
+    EXPECT_EQ(moved->left, 100.0f);
+    EXPECT_EQ(moved->right, 115.0f);
+    EXPECT_EQ(moved->top, 50.0f);
+    EXPECT_EQ(moved->bottom, 72.0f);
+    EXPECT_EQ(moved->zNear, 3.0f);
+    EXPECT_EQ(moved->zFar, 5.0f);
+}
+
+TEST(PlayerTarrow, FollowModesPerAxis)
+{
+    struct Row
+    {
+        const char* what;
+        unsigned char mode;
+        float target, v, lead, a, b, centre;
+        float result, leadAfter;
+    };
+    const Row rows[] = {
+        {"centre", 0, 50, 1, 4, 0, 0, 0, 50, 4},
+        {"above 3 centres too", 7, 50, 1, 4, 0, 0, 0, 50, 4},
+        {"dead zone, inside", 1, 110, 0, 0, -20, 20, 100, 100, 0},
+        {"dead zone, past the right by 5.7", 1, 125.7f, 0, 0, -20, 20, 100, 105, 0},
+        {"dead zone, past the left by 5.7", 1, 74.3f, 0, 0, -20, 20, 100, 95, 0},
+        {"stepped, moving right", 2, 50, 1.5f, 3, 0, 20, 0, 54, 4},
+        {"stepped, held at B", 2, 50, 1.5f, 20, 0, 20, 0, 70, 20},
+        {"stepped, standing keeps the lead", 2, 50, 0, 20, 0, 20, 0, 70, 20},
+        {"stepped, moving left", 2, 50, -1, -20, 0, 20, 0, 30, -20},
+        {"smoothed, 3% of the way", 3, 50, 1, 0, 0, 20, 0, 50.6f, 0.6f},
+        {"smoothed, at most 3 a call", 3, 50, 1, 0, 0, 200, 0, 53, 3},
+        {"smoothed, moving left", 3, 50, -1, 10, 0, 20, 0, 59.1f, 9.1f},
+    };
+    for (const Row& row : rows)
+    {
+        float lead = row.lead;
+        EXPECT_FLOAT_EQ(FollowAxis(row.mode, row.target, row.v, &lead, row.a, row.b, row.centre), row.result)
+            << row.what;
+        EXPECT_FLOAT_EQ(lead, row.leadAfter) << row.what;
+    }
+}
+
+TEST(PlayerTarrow, TheLeadGrowsOncePerTargetAndCameraVarsKeepOrResetIt)
+{
+    InitEngineRecord();
+    PlayerTarrow player;
+    player.vx = 1.5f;
+    float x = 0, y = 0;
+    for (int i = 0; i < 25; i++) player.ComputeCameraTarget(&x, &y);
+    EXPECT_EQ(player.leadX, 20.0f);
+    EXPECT_EQ(x, 7.5f + 20.0f);
+    EXPECT_EQ(y, -11.0f);
+
+    player.SetCameraVars(-3, 1, 30, 1, -5, 5);
+    EXPECT_EQ(player.followModeX, 3);
+    EXPECT_EQ(player.leadX, 20.0f);
+    EXPECT_EQ(player.followModeY, 1);
+    EXPECT_EQ(player.followBX, 30.0f);
+    player.SetCameraVars(2, 0, 20, 0, 0, 0);
+    EXPECT_EQ(player.leadX, 0.0f);
+}
+
+TEST(PlayerTarrow, TheDeadZoneIsMeasuredFromTheActiveCamerasCentre)
+{
+    InitEngineRecord();
+    GetEngineRecord()->cameraManager = new CameraManager();  // view centre (120, 90)
+    PlayerTarrow player;
+    player.SetCameraVars(1, -20, 20, 1, -10, 10);
+    player.SetPositionAutoCenter(145.7f - 7.5f, 90 - 11.0f, 0);
+    float x = 0, y = 0;
+    player.ComputeCameraTarget(&x, &y);
+    EXPECT_EQ(x, 125.0f);
+    EXPECT_EQ(y, 90.0f);
+    delete GetEngineRecord()->cameraManager;
+    GetEngineRecord()->cameraManager = nullptr;
+}

@@ -1,0 +1,313 @@
+#include "actors/PlayerTarrow.h"
+#include "core/EngineRecord.h"
+#include "core/NamedList.h"
+#include "scripting/DataLibrary.h"
+#include "support/StderrCapture.h"
+#include "world/EntityManager.h"
+#include "world/EventSequencer.h"
+#include "world/MapManager.h"
+#include "world/RootEvent.h"
+#include "world/WorldTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+using Log = std::vector<std::string>;
+
+class PlainObject : public RootObject
+{
+};
+
+// An event that logs each of its steps and never completes.
+class LoggingEvent : public RootEvent
+{
+public:
+    explicit LoggingEvent(Log* target) : log(target) {}
+    void Execute() override { log->push_back("event"); }
+    Log* log;
+};
+
+class EntityManagerTest : public WorldTest
+{
+protected:
+    EntityManager* Entities() { return GetEntityManager(); }
+    std::vector<std::string> Names()
+    {
+        std::vector<std::string> names;
+        NamedList* list = Entities()->GetEntityList();
+        for (int i = 0; i < list->GetCount(); i++) names.push_back(list->GetNameAt(i));
+        return names;
+    }
+};
+}
+
+TEST_F(EntityManagerTest, ThePlayerIsThePersistentFirstEntry)
+{
+    PlayerTarrow* player = GetPlayer();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(Names(), std::vector<std::string>({"Player"}));
+    EXPECT_EQ(Entities()->GetEntityList()->GetFirst(), player);
+    EXPECT_EQ(Entities()->GetLastID(), 0);
+
+    ProbeEntity* a = AddProbe("A");
+    AddProbe("B");
+    ProbeEntity unlisted(nullptr, "unlisted");
+    Entities()->AddEntity(nullptr, &unlisted, DeleteRootObject);
+    Entities()->AddEntity("C", nullptr, DeleteRootObject);
+    EXPECT_EQ(Entities()->GetLastID(), a->GetObjectId() + 1);
+    EXPECT_EQ(Entities()->GetEntityByID(a->GetObjectId()), a);
+    EXPECT_EQ(Entities()->GetEntity("A"), a);
+    EXPECT_EQ(Entities()->GetEntity("a"), nullptr);
+
+    Entities()->ClearNonPersistent();
+    EXPECT_EQ(Names(), std::vector<std::string>({"Player"}));
+    EXPECT_EQ(log, Log({"~A", "~B"}));
+    EXPECT_EQ(GetPlayer(), player);
+}
+
+TEST_F(EntityManagerTest, SelfDestructDeletesAfterTheTurnAndTheWalkGoesOn)
+{
+    struct Row
+    {
+        const char* destructs;
+        Log expected;
+        std::vector<std::string> left;
+    };
+    const Row rows[] = {
+        {"A", {"A", "~A", "B", "C"}, {"Player", "B", "C"}},
+        {"B", {"A", "B", "~B", "C"}, {"Player", "A", "C"}},
+        {"C", {"A", "B", "C", "~C"}, {"Player", "A", "B"}},
+    };
+    for (const Row& row : rows)
+    {
+        for (const char* tag : {"A", "B", "C"})
+        {
+            ProbeEntity* probe = AddProbe(tag);
+            if (row.destructs == probe->tag) probe->onUpdate = [](ProbeEntity* self) { self->SetDestruct(true); };
+        }
+        log.clear();
+        Entities()->Update();
+        EXPECT_EQ(log, row.expected) << row.destructs;
+        EXPECT_EQ(Names(), row.left) << row.destructs;
+        Entities()->ClearNonPersistent();
+    }
+}
+
+TEST_F(EntityManagerTest, ThePlayersOwnDestructTakesItOffTheListOnly)
+{
+    PlayerTarrow* player = GetPlayer();
+    AddProbe("A");
+    player->SetDestruct(true);
+    Entities()->Update();
+    EXPECT_EQ(Names(), std::vector<std::string>({"A"}));
+    EXPECT_EQ(GetPlayer(), player);
+    EXPECT_STREQ(player->GetName(), "Player");
+}
+
+TEST_F(EntityManagerTest, AppendsAndOthersFlagsCountInTheSamePass)
+{
+    ProbeEntity* a = AddProbe("A");
+    ProbeEntity* b = AddProbe("B");
+    a->onUpdate = [this, b](ProbeEntity* self) {
+        b->SetDestruct(true);
+        AddProbe("D");
+        self->onUpdate = nullptr;
+    };
+    Entities()->Update();
+    EXPECT_EQ(log, Log({"A", "B", "~B", "D"}));
+    EXPECT_EQ(Names(), std::vector<std::string>({"Player", "A", "D"}));
+}
+
+TEST_F(EntityManagerTest, TurnsSurviveLookupsNestedWalksAndRemovals)
+{
+    ProbeEntity* a = AddProbe("A");
+    ProbeEntity* b = AddProbe("B");
+    ProbeEntity* c = AddProbe("C");
+    AddProbe("D");
+    a->onUpdate = [this, b, c](ProbeEntity* self) {
+        NamedList* list = Entities()->GetEntityList();
+        int walked = 0;
+        for (void* data = list->Begin(); data; data = list->Next()) walked += data != nullptr;
+        for (list->CursorFirst(); list->GetCursorNode(); list->CursorNext()) walked++;
+        EXPECT_EQ(walked, 10);
+        EXPECT_EQ(Entities()->GetEntity("C"), c);
+        // The next entry and the one whose turn it is: both gone from the
+        // walk and from lookups at once, deleted after the pass.
+        Entities()->RemoveEntity("B");
+        Entities()->RemoveEntityByID(self->GetObjectId());
+        EXPECT_EQ(Entities()->GetEntity("B"), nullptr);
+        EXPECT_EQ(Entities()->GetEntityByID(b->GetObjectId()), nullptr);
+        EXPECT_EQ(Entities()->GetEntity("A"), nullptr);
+        log.push_back(self->tag + " still here");
+    };
+    c->onUpdate = [this](ProbeEntity*) {
+        Entities()->ClearNonPersistent();
+        AddProbe("E");
+    };
+    Entities()->Update();
+    EXPECT_EQ(log, Log({"A", "A still here", "C", "E", "~B", "~A", "~C", "~D"}));
+    EXPECT_EQ(Names(), std::vector<std::string>({"Player", "E"}));
+}
+
+TEST_F(EntityManagerTest, EntitiesAndEventsRestDuringTheIntroAndTheLevelEnd)
+{
+    struct Row
+    {
+        const char* what;
+        void (MapManager::*begin)();
+    };
+    const Row rows[] = {{"intro", &MapManager::BeginLevelIntro}, {"level end", &MapManager::BeginWarp}};
+    AddProbe("A");
+    Entities()->GetSequencer()->PushEvent("e", new LoggingEvent(&log));
+    for (const Row& row : rows)
+    {
+        EngineRecord* e = GetEngineRecord();
+        delete e->mapManager;
+        e->mapManager = new MapManager();
+        log.clear();
+        Entities()->Update();
+        EXPECT_EQ(log, Log({"event", "A"})) << row.what;
+        (GetMapManager()->*row.begin)();
+        Entities()->Update();
+        Entities()->Update();
+        EXPECT_EQ(log, Log({"event", "A"})) << row.what;
+    }
+}
+
+TEST_F(EntityManagerTest, SolidityStopsAtTheFirstSolidEntity)
+{
+    ProbeEntity* a = AddProbe("A");
+    a->solidX = 4;
+    a->solidY = 5;
+    EXPECT_TRUE(Entities()->IsSolidAt(4, 5));
+    EXPECT_FALSE(Entities()->IsSolidAt(5, 4));
+    NamedList* walls = Entities()->GetEntitiesOfType(0);
+    EXPECT_EQ(walls->GetCount(), 1);
+    EXPECT_EQ(walls->GetFirst(), a);
+    delete walls;
+    NamedList* players = Entities()->GetEntitiesOfType(PlayerTarrow::kTypeCode);
+    EXPECT_EQ(players->GetFirst(), GetPlayer());
+    delete players;
+}
+
+TEST_F(EntityManagerTest, ThisIsTheActiveEntityInAnyCase)
+{
+    DataLibrary* library = GetDataLibrary();
+    ProbeEntity* a = AddProbe("A");
+    PlainObject plain;
+    struct Row
+    {
+        void* active;
+        RootEntity* entity;  // what GetEntity("This") gives
+        const char* exists;  // what EM_Exists("This") says
+    };
+    const Row rows[] = {{a, a, "true"}, {&plain, nullptr, "true"}, {nullptr, nullptr, "false"}};
+    for (const Row& row : rows)
+    {
+        for (const char* spelling : {"This", "this", "THIS", "tHiS"})
+        {
+            library->SetActiveObjectPointer(row.active);
+            EXPECT_EQ(Entities()->GetEntity(spelling), row.entity) << spelling;
+            ASSERT_TRUE(Run(std::string("r = EM_Exists('") + spelling + "')"));
+            EXPECT_EQ(Text("r"), row.exists) << spelling;
+        }
+    }
+}
+
+TEST_F(EntityManagerTest, PushEntityAlwaysSavesTheActiveObjectFirst)
+{
+    DataLibrary* library = GetDataLibrary();
+    ProbeEntity* a = AddProbe("A");
+    std::string id = std::to_string(a->GetObjectId());
+    struct Row
+    {
+        std::string code;
+        void* active;
+    };
+    const Row rows[] = {
+        {"EM_PushEntity('A')", a},
+        {"EM_PushEntity('This')", nullptr},
+        {"EM_PushEntity('By ID', " + id + ")", a},
+        {"EM_PushEntity('by id', " + id + ")", nullptr},
+        {"EM_PushEntity('By ID', " + id + ", 1)", nullptr},
+        {"EM_PushEntity('SpecialList', 'Ladder List', 'A')", nullptr},
+        {"EM_PushEntity('Nobody')", nullptr},
+    };
+    for (const Row& row : rows)
+    {
+        library->SetActiveObjectPointer(GetPlayer());
+        int depth = library->GetActiveStackDepth();
+        ASSERT_TRUE(Run(row.code));
+        EXPECT_EQ(library->GetActiveObject(), row.active) << row.code;
+        EXPECT_EQ(library->GetActiveStackDepth(), depth + 1) << row.code;
+        ASSERT_TRUE(Run("DL_PopActiveEntity()"));
+        EXPECT_EQ(library->GetActiveObject(), static_cast<void*>(GetPlayer())) << row.code;
+    }
+}
+
+TEST_F(EntityManagerTest, DistancesAndAngles)
+{
+    ProbeEntity* a = AddProbe("A");
+    ProbeEntity* b = AddProbe("B");
+    a->x = 10;
+    a->y = 10;
+    struct Row
+    {
+        float bx, by;
+        double distance;
+        double angle;
+    };
+    // y grows downward: straight above is 0, then clockwise.
+    const Row rows[] = {
+        {10, 0, 10, 0}, {20, 10, 10, 90}, {10, 20, 10, 180}, {0, 10, 10, 270}, {13, 14, 5, 143.130102},
+    };
+    for (const Row& row : rows)
+    {
+        b->x = row.bx;
+        b->y = row.by;
+        ASSERT_TRUE(Run("d = EM_GetDistanceBetweenEntities('A', 'B') a = EM_GetAngleBetweenEntities('A', 'B')"));
+        EXPECT_NEAR(Number("d"), row.distance, 1e-4) << row.bx << "," << row.by;
+        EXPECT_NEAR(Number("a"), row.angle, 1e-4) << row.bx << "," << row.by;
+    }
+
+    StderrCapture err;
+    ASSERT_TRUE(Run("d = EM_GetDistanceBetweenEntities('A', 'Nobody') a = EM_GetAngleBetweenEntities('Nobody', 'A')"));
+    EXPECT_EQ(err.Text().rfind("EntityManager::GetDistanceBetweenEntities:  Failed, one of the entities ", 0), 0u);
+    EXPECT_EQ(Number("d"), 10000);
+    EXPECT_EQ(Number("a"), 361);
+}
+
+TEST_F(EntityManagerTest, CollisionInItsThreeForms)
+{
+    AddProbe("A");
+    // The player's box is (0, -22)-(15, 0); only the player is collidable.
+    struct Row
+    {
+        const char* code;
+        const char* result;
+        bool failedLine;
+    };
+    const Row rows[] = {
+        {"r = EM_AreEntitiesColliding('Player', 'Player')", "true", false},
+        {"r = EM_AreEntitiesColliding('Player', 'A')", "false", false},
+        {"r = EM_AreEntitiesColliding('Player', 'Nobody')", "false", false},
+        {"r = EM_AreEntitiesColliding(15, 0, 30, 10, 'Player')", "true", false},
+        {"r = EM_AreEntitiesColliding(16, 0, 30, 10, 'Player')", "false", false},
+        {"r = EM_AreEntitiesColliding(0, 0, 10, 10, 'A')", "false", true},
+        {"r = EM_AreEntitiesColliding(0, 0, 10, 10, 'Nobody')", "false", true},
+        {"r = EM_AreEntitiesColliding(0, 0, 10, 10, 10, 10, 20, 20)", "true", false},
+        {"r = EM_AreEntitiesColliding(0, 0, 10, 10, 11, 10, 20, 20)", "false", false},
+    };
+    for (const Row& row : rows)
+    {
+        StderrCapture err;
+        ASSERT_TRUE(Run(row.code));
+        EXPECT_EQ(Text("r"), row.result) << row.code;
+        std::string text = err.Text();
+        EXPECT_EQ(text.rfind("Failed ", 0) == 0, row.failedLine) << row.code << ": " << text;
+    }
+}
