@@ -5,6 +5,32 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace
+{
+// Frees a malloc'd block that is shared as const bytes.
+struct FreeBytes
+{
+    void operator()(const unsigned char* bytes) const { free(const_cast<unsigned char*>(bytes)); }
+};
+
+// A block of length bytes and one spare, so that an empty file still has
+// a buffer; it is left untouched, for the one read to fill.
+unsigned char* AllocateBlock(SharedBytes* storage, size_t length)
+{
+    unsigned char* block = static_cast<unsigned char*>(malloc(length + 1));
+    if (block) storage->reset(block, FreeBytes());
+    return block;
+}
+}
+
+SharedBytes CopyToSharedBytes(const void* bytes, size_t count, size_t size)
+{
+    unsigned char* block = static_cast<unsigned char*>(calloc(size ? size : 1, 1));
+    if (!block) return nullptr;
+    if (bytes && count > 0) memcpy(block, bytes, count < size ? count : size);
+    return SharedBytes(block, FreeBytes());
+}
+
 FileBuffer::FileBuffer() : loaded(false), size(0), data(nullptr), cursor(0), failed(false)
 {
 }
@@ -16,7 +42,7 @@ FileBuffer::~FileBuffer()
 
 void FileBuffer::Free()
 {
-    free(data);
+    storage.reset();
     data = nullptr;
     size = 0;
     cursor = 0;
@@ -37,11 +63,11 @@ bool FileBuffer::Load(const char* path)
         fclose(file);
         return false;
     }
-    // One spare byte, so that an empty file still has a buffer.
-    data = static_cast<unsigned char*>(malloc(static_cast<size_t>(length) + 1));
-    size_t got = data ? fread(data, 1, static_cast<size_t>(length), file) : 0;
+    unsigned char* block = AllocateBlock(&storage, static_cast<size_t>(length));
+    size_t got = block ? fread(block, 1, static_cast<size_t>(length), file) : 0;
     fclose(file);
-    if (!data || got != static_cast<size_t>(length))
+    data = block;
+    if (!block || got != static_cast<size_t>(length))
     {
         Free();
         return false;
@@ -55,12 +81,20 @@ bool FileBuffer::LoadFromMemory(const void* bytes, int length)
 {
     Free();
     if ((!bytes && length > 0) || length < 0) return false;
-    data = static_cast<unsigned char*>(malloc(static_cast<size_t>(length) + 1));
-    if (!data) return false;
-    if (length > 0) memcpy(data, bytes, static_cast<size_t>(length));
+    unsigned char* block = AllocateBlock(&storage, static_cast<size_t>(length));
+    if (!block) return false;
+    if (length > 0) memcpy(block, bytes, static_cast<size_t>(length));
+    data = block;
     size = length;
     loaded = true;
     return true;
+}
+
+SharedBytes FileBuffer::Share(int position, int n) const
+{
+    if (!loaded || position < 0 || n < 0 || position > size || n > size - position) return nullptr;
+    // Shares ownership of the whole block while pointing inside it.
+    return SharedBytes(storage, data + position);
 }
 
 void FileBuffer::Read(void* destination, int elementSize, int count)
