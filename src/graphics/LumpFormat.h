@@ -19,6 +19,17 @@
 #include <cstdint>
 #include <string>
 
+// The little-endian integers at p.
+inline uint16_t LumpU16At(const uint8_t* p)
+{
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+inline uint32_t LumpU32At(const uint8_t* p)
+{
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+           (static_cast<uint32_t>(p[3]) << 24);
+}
+
 const int kLumpHeaderSize = 16;
 const int kLumpCountSize = 4;
 const int kLumpDirectoryStart = kLumpHeaderSize + kLumpCountSize;

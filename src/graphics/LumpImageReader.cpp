@@ -31,7 +31,6 @@ ImageData* VeskoLumpManager::LoadImageData(const char* name)
     StampTextureSettings(image);
 
     uint8_t flag = 0;
-    int32_t fields[kImageFieldCount] = {0, 0, 0, 0, 0, 0, 0};
     bool ok = ReadU8(&flag);
     if (ok && flag == kTextureNone)
     {
@@ -39,13 +38,16 @@ ImageData* VeskoLumpManager::LoadImageData(const char* name)
         DebugForcePrint("Compression error in %s\n", name);
         return image;
     }
-    for (int i = 0; i < kImageFieldCount && ok; i++) ok = ReadI32(&fields[i]);
-    if (!ok)
+    // The seven fields in one bounded read.
+    const uint8_t* head = ok ? ReadSpan(4 * kImageFieldCount) : nullptr;
+    if (!head)
     {
         ReportDamage(name, "the IMAGE header is cut off by the end of the file");
         delete image;
         return nullptr;
     }
+    int32_t fields[kImageFieldCount];
+    for (int i = 0; i < kImageFieldCount; i++) fields[i] = static_cast<int32_t>(LumpU32At(head + 4 * i));
     image->compression = flag;
     image->fullWidth = fields[0];
     image->fullHeight = fields[1];

@@ -107,14 +107,15 @@ void VeskoLumpManager::PrecacheLevel(LineartLevel* level)
     DebugPrint("Names %s %s %s\n", names[0] ? names[0] : "NULL", names[1] ? names[1] : "NULL",
                names[2] ? names[2] : "NULL");
     DebugPrint("Sizes %i %i\n", static_cast<int>(columns), static_cast<int>(rows));
+    const std::string prefixes[3] = {names[0] ? names[0] : "", names[1] ? names[1] : "", names[2] ? names[2] : ""};
     for (unsigned c = 0; c < columns; c++)
     {
         for (unsigned r = 0; r < rows; r++)
         {
             LineartChunk* chunk = new LineartChunk();
-            std::string back = ChunkLumpName(names[0] ? names[0] : "", c, r);
-            std::string front = ChunkLumpName(names[1] ? names[1] : "", c, r);
-            std::string clip = ChunkLumpName(names[2] ? names[2] : "", c, r);
+            std::string back = ChunkLumpName(prefixes[0], c, r);
+            std::string front = ChunkLumpName(prefixes[1], c, r);
+            std::string clip = ChunkLumpName(prefixes[2], c, r);
             LoadChunkImages(chunk, back.c_str(), front.c_str());
             LoadClipLump(chunk, clip.c_str());
             level->SetChunk(static_cast<int>(c), static_cast<int>(r), chunk);
@@ -146,14 +147,15 @@ void VeskoLumpManager::LoadClipLump(LineartChunk* chunk, const char* clipName)
         DebugForcePrint("[Fail ClipLump] %s Not found.\n", clipName);
         return;
     }
-    uint8_t unused = 0;
-    uint16_t width = 0, height = 0;
-    uint32_t size = 0;
-    if (!(ReadU8(&unused) && ReadU16(&width) && ReadU16(&height) && ReadU32(&size)))
+    const uint8_t* head = ReadSpan(kClipHeaderSize);
+    if (!head)
     {
         ReportDamage(clipName, "the CLIP header is cut off by the end of the file");
         return;
     }
+    // An unused byte, then the width, the height and the data size.
+    uint16_t width = LumpU16At(head + 1), height = LumpU16At(head + 3);
+    uint32_t size = LumpU32At(head + 5);
     long long rowsNeed = static_cast<long long>(height) * ClipRowBytes(width);
     if (size > static_cast<uint32_t>(GetRemaining()))
     {

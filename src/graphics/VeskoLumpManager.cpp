@@ -211,16 +211,14 @@ bool VeskoLumpManager::ReadU8(uint8_t* value)
 bool VeskoLumpManager::ReadU16(uint16_t* value)
 {
     const uint8_t* b = ReadSpan(2);
-    *value = b ? static_cast<uint16_t>(b[0] | (b[1] << 8)) : 0;
+    *value = b ? LumpU16At(b) : 0;
     return b != nullptr;
 }
 
 bool VeskoLumpManager::ReadU32(uint32_t* value)
 {
     const uint8_t* b = ReadSpan(4);
-    *value = b ? static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
-                     (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24)
-               : 0;
+    *value = b ? LumpU32At(b) : 0;
     return b != nullptr;
 }
 
@@ -268,4 +266,3 @@ SharedBytes VeskoLumpManager::ShareSpan(int n)
     buffer->Seek(buffer->GetCursor() + n);
     return at;
 }
-
