@@ -1,7 +1,18 @@
-// Loading a map of 32 by 4 chunks of 256 by 256 pixels through the lump
-// readers (textures are not uploaded: chunks upload when they come into
-// view), against reading the same file's bytes into memory.
+// Loading a map through the lump readers (textures are not uploaded: chunks
+// upload when they come into view) against the raw read of the same file,
+// both measured in each iteration, in alternating order, with the file in
+// the page cache.
+//
+//   map_load_benchmark [--format=rgba|dxt1] [--chunks=COLUMNSxROWS] [benchmark flags]
+//
+// The map has chunks of 256 by 256 pixels with back, front and collision
+// layers (32x4 chunks unless told otherwise); it is made once with vlfmake
+// and kept in the working folder. Each side's time includes giving its
+// memory back. The counters give an iteration's mean raw read and load
+// times and the ratio of the two; the min and max rows of a run with
+// repetitions give the spread of that ratio.
 
+#include "graphics/LumpFormat.h"
 #include "graphics/VeskoLumpManager.h"
 #include "world/LineartLevel.h"
 
@@ -9,19 +20,34 @@
 #include <allegro5/allegro_image.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace
 {
-const int kColumns = 32, kRows = 4, kChunk = 256;
-const char* kMapPath = "bench-map.vlf";
+const int kChunk = 256;
 
-bool SavePicture(const char* path, int layer)
+struct MapRequest
 {
-    int width = kColumns * kChunk, height = kRows * kChunk;
+    bool dxt1 = false;
+    int columns = 32;
+    int rows = 4;
+    std::string path;
+};
+
+MapRequest gMap;
+
+bool SavePicture(const std::string& path, int layer)
+{
+    int width = gMap.columns * kChunk, height = gMap.rows * kChunk;
     al_set_new_bitmap_format(ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE);
     al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP | ALLEGRO_NO_PREMULTIPLIED_ALPHA);
     ALLEGRO_BITMAP* bitmap = al_create_bitmap(width, height);
@@ -33,8 +59,9 @@ bool SavePicture(const char* path, int layer)
         for (int x = 0; x < width; x++)
         {
             unsigned char* p = row + 4 * x;
-            // A line-art-like picture: ground below a wavy line, strokes above.
-            bool ground = y > 700 + (x % 300) / 3;
+            // A line-art-like picture: ground below a wavy line two thirds
+            // of the way down, strokes above, a front layer near the top.
+            bool ground = y > height * 2 / 3 + (x % 300) / 3;
             bool stroke = (x * 7 + y * 3) % 97 < 3;
             if (layer == 0)
             {
@@ -56,75 +83,183 @@ bool SavePicture(const char* path, int layer)
         }
     }
     al_unlock_bitmap(bitmap);
-    bool ok = al_save_bitmap(path, bitmap);
+    bool ok = al_save_bitmap(path.c_str(), bitmap);
     al_destroy_bitmap(bitmap);
     return ok;
 }
 
 bool MakeMap()
 {
-    if (FILE* existing = fopen(kMapPath, "rb"))
+    if (FILE* existing = fopen(gMap.path.c_str(), "rb"))
     {
         fclose(existing);
         return true;
     }
+    std::string size = std::to_string(gMap.columns) + "x" + std::to_string(gMap.rows);
+    std::string layers[3] = {"bench-back-" + size + ".png", "bench-front-" + size + ".png",
+                             "bench-clip-" + size + ".png"};
     if (!al_install_system(ALLEGRO_VERSION_INT, nullptr) || !al_init_image_addon()) return false;
-    bool ok = SavePicture("bench-back.png", 0) && SavePicture("bench-front.png", 1) && SavePicture("bench-clip.png", 2);
+    bool ok = true;
+    for (int i = 0; i < 3 && ok; i++)
+    {
+        struct stat info;
+        if (stat(layers[i].c_str(), &info) != 0) ok = SavePicture(layers[i], i);
+    }
     al_uninstall_system();
     if (!ok) return false;
-    std::string command = std::string(PELLU_VLF_TOOL) + " " + kMapPath +
-                          " --map-back bench-back.png --map-front bench-front.png --map-clip bench-clip.png";
+    std::string command = std::string(PELLU_VLF_TOOL) + " " + gMap.path + " --map-back " + layers[0] +
+                          " --map-front " + layers[1] + " --map-clip " + layers[2] + (gMap.dxt1 ? " --map-dxt1" : "");
     return system(command.c_str()) == 0;
 }
 
-void ReadFileBytes(benchmark::State& state)
+double Seconds(std::chrono::steady_clock::time_point start)
 {
-    size_t total = 0;
-    for (auto _ : state)
-    {
-        FILE* file = fopen(kMapPath, "rb");
-        fseek(file, 0, SEEK_END);
-        long size = ftell(file);
-        fseek(file, 0, SEEK_SET);
-        std::vector<char> bytes(static_cast<size_t>(size));
-        total = fread(bytes.data(), 1, bytes.size(), file);
-        fclose(file);
-        benchmark::DoNotOptimize(bytes.data());
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(total));
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void LoadMapThroughReaders(benchmark::State& state)
+// The least a load must do: the file's bytes into memory with one read,
+// into a block on a cache line (where the kernel copies fastest).
+double TimeRawRead(size_t* bytes)
 {
+    auto start = std::chrono::steady_clock::now();
+    int file = open(gMap.path.c_str(), O_RDONLY);
+    struct stat info;
+    if (file < 0 || fstat(file, &info) != 0) abort();
+    size_t size = static_cast<size_t>(info.st_size);
+    void* block = nullptr;
+    if (posix_memalign(&block, 64, size + 1) != 0) abort();
+    unsigned char* data = static_cast<unsigned char*>(block);
+    size_t got = 0;
+    while (got < size)
+    {
+        ssize_t n = read(file, data + got, size - got);
+        if (n <= 0) abort();
+        got += static_cast<size_t>(n);
+    }
+    close(file);
+    benchmark::DoNotOptimize(data[size / 2]);
+    free(data);
+    *bytes = got;
+    return Seconds(start);
+}
+
+// The map as the game loads it, and gone again.
+double TimeLoad(bool* loaded)
+{
+    auto start = std::chrono::steady_clock::now();
     VeskoLumpManager lumps;
+    lumps.Open(gMap.path.c_str());
+    LineartLevel* level = nullptr;
+    if (lumps.GetMapType(kMapInfoLumpName) == kMapTypeLineart) level = lumps.GetLineartLevel(kMapInfoLumpName);
+    lumps.PrecacheLevel(level);
+    *loaded = level != nullptr;
+    if (level) benchmark::DoNotOptimize(level->IsSolidAt(100, 900, true));
+    delete level;
+    lumps.Close();
+    return Seconds(start);
+}
+
+void LoadAgainstRead(benchmark::State& state)
+{
+    double readTotal = 0, loadTotal = 0;
+    size_t bytes = 0;
+    bool loaded = true;
+    long long iteration = 0;
     for (auto _ : state)
     {
-        lumps.Open(kMapPath);
-        if (lumps.GetMapType("AMapInfo") != 1)
+        // Alternating which goes first keeps either from always finding the
+        // memory the other has just given back.
+        double thisLoad;
+        if (iteration++ % 2 == 0)
+        {
+            readTotal += TimeRawRead(&bytes);
+            loadTotal += thisLoad = TimeLoad(&loaded);
+        }
+        else
+        {
+            loadTotal += thisLoad = TimeLoad(&loaded);
+            readTotal += TimeRawRead(&bytes);
+        }
+        if (!loaded)
         {
             state.SkipWithError("the map did not load");
             break;
         }
-        LineartLevel* level = lumps.GetLineartLevel("AMapInfo");
-        lumps.PrecacheLevel(level);
-        benchmark::DoNotOptimize(level->IsSolidAt(100, 900, true));
-        delete level;
-        lumps.Close();
+        state.SetIterationTime(thisLoad);
     }
-}
+    double n = static_cast<double>(std::max<long long>(iteration, 1));
+    state.counters["read_ms"] = 1000 * readTotal / n;
+    state.counters["load_ms"] = 1000 * loadTotal / n;
+    state.counters["ratio"] = readTotal > 0 ? loadTotal / readTotal : 0;
+    state.counters["file_MB"] = static_cast<double>(bytes) / (1 << 20);
 }
 
-BENCHMARK(ReadFileBytes)->Unit(benchmark::kMillisecond);
-BENCHMARK(LoadMapThroughReaders)->Unit(benchmark::kMillisecond);
+double Smallest(const std::vector<double>& values)
+{
+    return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
+}
+
+double Largest(const std::vector<double>& values)
+{
+    return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+}
+
+// Takes this benchmark's own flags out of the command line; false (with a
+// message) for a value it does not understand.
+bool ParseMapFlags(int* argc, char** argv)
+{
+    int kept = 1;
+    for (int i = 1; i < *argc; i++)
+    {
+        const char* arg = argv[i];
+        if (strncmp(arg, "--format=", 9) == 0)
+        {
+            if (strcmp(arg + 9, "rgba") == 0) gMap.dxt1 = false;
+            else if (strcmp(arg + 9, "dxt1") == 0) gMap.dxt1 = true;
+            else
+            {
+                fprintf(stderr, "MapLoadBenchmark: --format takes rgba or dxt1, not %s\n", arg + 9);
+                return false;
+            }
+        }
+        else if (strncmp(arg, "--chunks=", 9) == 0)
+        {
+            char tail = 0;
+            if (sscanf(arg + 9, "%dx%d%c", &gMap.columns, &gMap.rows, &tail) != 2 || gMap.columns < 1 ||
+                gMap.rows < 1 || gMap.columns > 999 || gMap.rows > 999)
+            {
+                fprintf(stderr, "MapLoadBenchmark: --chunks takes COLUMNSxROWS (1 to 999 each), not %s\n", arg + 9);
+                return false;
+            }
+        }
+        else
+            argv[kept++] = argv[i];
+    }
+    *argc = kept;
+    gMap.path = "bench-map-" + std::string(gMap.dxt1 ? "dxt1" : "rgba") + "-" + std::to_string(gMap.columns) + "x" +
+                std::to_string(gMap.rows) + ".vlf";
+    return true;
+}
+}
 
 int main(int argc, char** argv)
 {
+    if (!ParseMapFlags(&argc, argv)) return 2;
     if (!MakeMap())
     {
-        fprintf(stderr, "MapLoadBenchmark: could not make %s with vlfmake\n", kMapPath);
+        fprintf(stderr, "MapLoadBenchmark: could not make %s with vlfmake\n", gMap.path.c_str());
         return 1;
     }
+    // Into the page cache before anything is timed.
+    size_t bytes = 0;
+    TimeRawRead(&bytes);
+    benchmark::RegisterBenchmark(("LoadAgainstRead/" + gMap.path).c_str(), LoadAgainstRead)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->ComputeStatistics("min", Smallest)
+        ->ComputeStatistics("max", Largest);
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

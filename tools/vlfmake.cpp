@@ -2,6 +2,8 @@
 // PNG layers and a collision picture, IMAGE lumps (RGBA or DXT1), PALETTE
 // lumps and a script tarball from a folder of Lua files.
 
+#include "graphics/LumpFormat.h"
+
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_image.h>
 
@@ -97,14 +99,15 @@ void PutU64(std::vector<uint8_t>& out, uint64_t v)
 
 void PutTag(std::vector<uint8_t>& out, const char* tag)
 {
-    char padded[10] = {0};
+    char padded[kLumpTagSize] = {0};
     memcpy(padded, tag, strlen(tag));
-    out.insert(out.end(), padded, padded + 10);
+    out.insert(out.end(), padded, padded + kLumpTagSize);
 }
 
 bool PutShortText(std::vector<uint8_t>& out, const std::string& text, const char* what)
 {
-    if (text.size() > 255) return Fail("%s \"%s\" is longer than 255 bytes", what, text.c_str());
+    // The length byte holds at most 255, the longest lump name.
+    if (text.size() > kLumpMaxNameLength) return Fail("%s \"%s\" is longer than 255 bytes", what, text.c_str());
     PutU8(out, static_cast<unsigned>(text.size()));
     out.insert(out.end(), text.begin(), text.end());
     return true;
@@ -261,8 +264,8 @@ std::vector<uint8_t> MakeImageLump(const Picture& picture, int x0, int y0, int w
         }
     }
     std::vector<uint8_t> out;
-    PutTag(out, "IMAGE");
-    PutU8(out, dxt1 ? 4 : 1);
+    PutTag(out, kLumpTagImage);
+    PutU8(out, dxt1 ? kTextureDXT1RGBA : kTextureRGBA);
     PutU32(out, static_cast<uint32_t>(fullW));
     PutU32(out, static_cast<uint32_t>(fullH));
     PutU32(out, 0);
@@ -286,11 +289,11 @@ bool IsBlank(const Picture& picture, int x0, int y0, int w, int h)
 std::vector<uint8_t> MakeClipLump(const Picture& picture, int x0, int y0, int w, int h)
 {
     std::vector<uint8_t> out;
-    PutTag(out, "CLIP");
+    PutTag(out, kLumpTagClip);
     PutU8(out, 0);
     PutU16(out, static_cast<unsigned>(w));
     PutU16(out, static_cast<unsigned>(h));
-    int rowBytes = (w + 7) / 8;
+    int rowBytes = static_cast<int>(ClipRowBytes(static_cast<unsigned>(w)));
     PutU32(out, static_cast<uint32_t>(rowBytes * h));
     for (int y = 0; y < h; y++)
     {
@@ -303,13 +306,6 @@ std::vector<uint8_t> MakeClipLump(const Picture& picture, int x0, int y0, int w,
         out.insert(out.end(), row.begin(), row.end());
     }
     return out;
-}
-
-std::string ChunkName(const std::string& prefix, int column, int row)
-{
-    char digits[32];
-    snprintf(digits, sizeof(digits), "%03d%03d", column, row);
-    return prefix + digits;
 }
 
 struct MapOptions
@@ -339,11 +335,11 @@ bool MakeMap(const MapOptions& map, std::vector<Lump>& lumps)
     int rows = (back.height + map.chunkHeight - 1) / map.chunkHeight;
     if (columns > 999 || rows > 999) return Fail("the map has more than 999 chunks across or down%s%s");
     for (int i = 0; i < 3; i++)
-        if (map.prefixes[i].size() + 6 > 255) return Fail("the name prefix \"%s\" is too long%s", map.prefixes[i].c_str());
+        if (map.prefixes[i].size() + 6 > kLumpMaxNameLength) return Fail("the name prefix \"%s\" is too long%s", map.prefixes[i].c_str());
 
     std::vector<uint8_t> info;
-    PutTag(info, "MAPINFO");
-    PutU8(info, 1);
+    PutTag(info, kLumpTagMapInfo);
+    PutU8(info, kMapTypeLineart);
     PutU32(info, static_cast<uint32_t>(columns));
     PutU32(info, static_cast<uint32_t>(rows));
     PutU32(info, 0);
@@ -353,20 +349,20 @@ bool MakeMap(const MapOptions& map, std::vector<Lump>& lumps)
     for (int i = 0; i < 3; i++) PutShortText(info, map.prefixes[i], "a name prefix");
     PutU8(info, static_cast<unsigned>(map.extraValue));
     if (!PutShortText(info, map.extraText, "the extra text")) return false;
-    lumps.push_back({"AMapInfo", info});
+    lumps.push_back({kMapInfoLumpName, info});
 
     for (int c = 0; c < columns; c++)
         for (int r = 0; r < rows; r++)
         {
             int x0 = c * map.chunkWidth, y0 = r * map.chunkHeight;
             int w = std::min(map.chunkWidth, back.width - x0), h = std::min(map.chunkHeight, back.height - y0);
-            lumps.push_back({ChunkName(map.prefixes[0], c, r),
+            lumps.push_back({ChunkLumpName(map.prefixes[0], c, r),
                              MakeImageLump(back, x0, y0, w, h, map.chunkWidth, map.chunkHeight, map.dxt1)});
             // An empty front chunk is left out: the level reads it as optional.
             if (map.front && !IsBlank(front, x0, y0, w, h))
-                lumps.push_back({ChunkName(map.prefixes[1], c, r),
+                lumps.push_back({ChunkLumpName(map.prefixes[1], c, r),
                                  MakeImageLump(front, x0, y0, w, h, map.chunkWidth, map.chunkHeight, map.dxt1)});
-            lumps.push_back({ChunkName(map.prefixes[2], c, r), MakeClipLump(clip, x0, y0, w, h)});
+            lumps.push_back({ChunkLumpName(map.prefixes[2], c, r), MakeClipLump(clip, x0, y0, w, h)});
         }
     return true;
 }
@@ -435,7 +431,7 @@ bool MakePalette(const char* name, const char* path, std::vector<Lump>& lumps)
     }
     if (lines.empty()) return Fail("the palette file %s has no source colours%s", path);
     std::vector<uint8_t> out;
-    PutTag(out, "PALETTE");
+    PutTag(out, kLumpTagPalette);
     size_t n = lines[0].size();
     PutU32(out, static_cast<uint32_t>(n));
     for (const std::string& word : lines[0])
@@ -444,7 +440,7 @@ bool MakePalette(const char* name, const char* path, std::vector<Lump>& lumps)
     for (size_t i = 1; i < lines.size(); i++)
     {
         const std::vector<std::string>& line = lines[i];
-        if (line[0].size() > 63) return Fail("%s: the palette name \"%s\" is longer than 63 bytes", path, line[0].c_str());
+        if (line[0].size() > kPaletteMaxName) return Fail("%s: the palette name \"%s\" is longer than 63 bytes", path, line[0].c_str());
         if (line.size() - 1 != n)
             return Fail("%s: palette \"%s\" does not have one colour for each source colour", path, line[0].c_str());
         PutShortText(out, line[0], "a palette name");
@@ -481,7 +477,7 @@ bool CollectScripts(const std::string& root, const std::string& relative, std::v
         std::string source;
         if (!ReadTextFile(full.c_str(), &source)) return false;
         std::vector<uint8_t> out;
-        PutTag(out, "SCRIPT");
+        PutTag(out, kLumpTagScript);
         PutU32(out, static_cast<uint32_t>(source.size()));
         out.insert(out.end(), source.begin(), source.end());
         lumps.push_back({rel, out});
@@ -496,16 +492,16 @@ bool WriteLumpFile(const char* path, std::vector<Lump>& lumps)
     std::sort(lumps.begin(), lumps.end(), [](const Lump& a, const Lump& b) { return strcmp(a.name.c_str(), b.name.c_str()) < 0; });
     for (size_t i = 0; i < lumps.size(); i++)
     {
-        if (lumps[i].name.empty() || lumps[i].name.size() > 255)
+        if (lumps[i].name.empty() || lumps[i].name.size() > kLumpMaxNameLength)
             return Fail("the lump name \"%s\" must be 1 to 255 bytes long%s", lumps[i].name.c_str());
         if (i > 0 && lumps[i].name == lumps[i - 1].name) return Fail("two lumps are named \"%s\"%s", lumps[i].name.c_str());
     }
     std::vector<uint8_t> head;
-    const char header[17] = "VLF Pellu lumps ";
-    head.insert(head.end(), header, header + 16);
+    const char header[kLumpHeaderSize + 1] = "VLF Pellu lumps ";
+    head.insert(head.end(), header, header + kLumpHeaderSize);
     PutU32(head, static_cast<uint32_t>(lumps.size()));
     uint64_t directorySize = 0;
-    for (const Lump& lump : lumps) directorySize += 1 + lump.name.size() + 8;
+    for (const Lump& lump : lumps) directorySize += 1 + lump.name.size() + kLumpOffsetSize;
     uint64_t offset = head.size() + directorySize;
     for (const Lump& lump : lumps)
     {
@@ -513,7 +509,7 @@ bool WriteLumpFile(const char* path, std::vector<Lump>& lumps)
         PutU64(head, offset);
         offset += lump.bytes.size();
     }
-    if (offset > 0x7FFFFFFF) return Fail("the file would be larger than 2 GB%s%s");
+    if (offset > static_cast<uint64_t>(kLumpMaxFileSize)) return Fail("the file would be larger than 2 GB%s%s");
     std::string temporary = std::string(path) + ".part";
     FILE* file = fopen(temporary.c_str(), "wb");
     if (!file) return Fail("cannot create %s: %s", temporary.c_str(), strerror(errno));

@@ -5,6 +5,35 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace
+{
+// Frees a malloc'd block that is shared as const bytes.
+struct FreeBytes
+{
+    void operator()(const unsigned char* bytes) const { free(const_cast<unsigned char*>(bytes)); }
+};
+
+// A block of length bytes and one spare, so that an empty file still has
+// a buffer; it is left untouched, for the one read to fill. It starts on a
+// cache line: the kernel copies a file up to a third slower into a block
+// that does not.
+unsigned char* AllocateBlock(SharedBytes* storage, size_t length)
+{
+    void* block = nullptr;
+    if (posix_memalign(&block, 64, length + 1) != 0) return nullptr;
+    storage->reset(static_cast<unsigned char*>(block), FreeBytes());
+    return static_cast<unsigned char*>(block);
+}
+}
+
+SharedBytes CopyToSharedBytes(const void* bytes, size_t count, size_t size)
+{
+    unsigned char* block = static_cast<unsigned char*>(calloc(size ? size : 1, 1));
+    if (!block) return nullptr;
+    if (bytes && count > 0) memcpy(block, bytes, count < size ? count : size);
+    return SharedBytes(block, FreeBytes());
+}
+
 FileBuffer::FileBuffer() : loaded(false), size(0), data(nullptr), cursor(0), failed(false)
 {
 }
@@ -16,7 +45,7 @@ FileBuffer::~FileBuffer()
 
 void FileBuffer::Free()
 {
-    free(data);
+    storage.reset();
     data = nullptr;
     size = 0;
     cursor = 0;
@@ -30,6 +59,8 @@ bool FileBuffer::Load(const char* path)
     if (!path) return false;
     FILE* file = fopen(path, "rb");
     if (!file) return false;
+    // Unbuffered, the whole file comes in one read straight into the block.
+    setvbuf(file, nullptr, _IONBF, 0);
     long length = -1;
     if (fseek(file, 0, SEEK_END) == 0) length = ftell(file);
     if (length < 0 || length > INT_MAX - 1 || fseek(file, 0, SEEK_SET) != 0)
@@ -37,11 +68,11 @@ bool FileBuffer::Load(const char* path)
         fclose(file);
         return false;
     }
-    // One spare byte, so that an empty file still has a buffer.
-    data = static_cast<unsigned char*>(malloc(static_cast<size_t>(length) + 1));
-    size_t got = data ? fread(data, 1, static_cast<size_t>(length), file) : 0;
+    unsigned char* block = AllocateBlock(&storage, static_cast<size_t>(length));
+    size_t got = block ? fread(block, 1, static_cast<size_t>(length), file) : 0;
     fclose(file);
-    if (!data || got != static_cast<size_t>(length))
+    data = block;
+    if (!block || got != static_cast<size_t>(length))
     {
         Free();
         return false;
@@ -55,12 +86,20 @@ bool FileBuffer::LoadFromMemory(const void* bytes, int length)
 {
     Free();
     if ((!bytes && length > 0) || length < 0) return false;
-    data = static_cast<unsigned char*>(malloc(static_cast<size_t>(length) + 1));
-    if (!data) return false;
-    if (length > 0) memcpy(data, bytes, static_cast<size_t>(length));
+    unsigned char* block = AllocateBlock(&storage, static_cast<size_t>(length));
+    if (!block) return false;
+    if (length > 0) memcpy(block, bytes, static_cast<size_t>(length));
+    data = block;
     size = length;
     loaded = true;
     return true;
+}
+
+SharedBytes FileBuffer::Share(int position, int n) const
+{
+    if (!loaded || position < 0 || n < 0 || position > size || n > size - position) return nullptr;
+    // Shares ownership of the whole block while pointing inside it.
+    return SharedBytes(storage, data + position);
 }
 
 void FileBuffer::Read(void* destination, int elementSize, int count)

@@ -1,5 +1,16 @@
 #pragma once
 
+#include <cstddef>
+#include <memory>
+
+// Bytes that stay alive while anything holds them. A view into a file
+// buffer's bytes holds the whole buffer.
+using SharedBytes = std::shared_ptr<const unsigned char[]>;
+
+// A new block of size bytes holding the first count of bytes (at most
+// size), the rest zero; NULL when it cannot be allocated.
+SharedBytes CopyToSharedBytes(const void* bytes, size_t count, size_t size);
+
 // A whole file held in memory with a read cursor. Every read is bounded by
 // the bytes really loaded: a read, seek or skip that would leave the data
 // copies nothing past the end, and the buffer remembers that it failed until
@@ -23,6 +34,10 @@ public:
     int GetSize() const { return size; }
     int GetCursor() const { return cursor; }
     const unsigned char* GetData() const { return data; }
+    // The n bytes at position as a view that keeps the whole buffer alive,
+    // also after this FileBuffer loads another file or is destroyed; NULL
+    // when they are not all there.
+    SharedBytes Share(int position, int n) const;
     int GetRemaining() const { return loaded ? size - cursor : 0; }
 
     bool HasFailed() const { return failed; }
@@ -64,7 +79,8 @@ private:
 
     bool loaded;
     int size;
-    unsigned char* data;
+    SharedBytes storage;        // owns the bytes, with everything sharing them
+    const unsigned char* data;  // storage's bytes
     int cursor;
     bool failed;
 };

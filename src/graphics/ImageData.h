@@ -1,11 +1,14 @@
 #pragma once
 
+#include "graphics/FileBuffer.h"
 #include "graphics/TextureRegion.h"
 #include "graphics/TextureSettings.h"
 
 // A decoded IMAGE lump waiting for upload: the texels, where the trimmed
 // picture sits in its full frame, how it is compressed, its regions and the
-// texture settings in force when it was read. Owns data and regions.
+// texture settings in force when it was read. Owns its regions; the texels
+// are shared, usually a view into the buffer of the lump file they were
+// read from, which stays alive as long as the record does.
 struct ImageData
 {
     ImageData();
@@ -13,7 +16,7 @@ struct ImageData
     ImageData(const ImageData&) = delete;
     ImageData& operator=(const ImageData&) = delete;
 
-    unsigned char* data;  // malloc'd; freed with the record
+    SharedBytes data;     // NULL for a record without texels
     int offsetX;
     int offsetY;
     int width;

@@ -3,11 +3,11 @@
 
 #include "core/DebugPrint.h"
 #include "graphics/ImageData.h"
+#include "graphics/QuietPrintLevel.h"
 #include "graphics/Texture.h"
 #include "graphics/TextureUpload.h"
 
 #include <cstdlib>
-#include <cstring>
 
 namespace
 {
@@ -18,36 +18,36 @@ const int32_t kMaxImageSide = 1 << 20;
 ImageData* VeskoLumpManager::LoadImageData(const char* name)
 {
     if (!IsFileOpen() || !name) return nullptr;
-    DebugPushPrint(false, "Loading Image Data %s\n", name);
+    QuietPrintLevel printLevel;
+    DebugPrint("Loading Image Data %s\n", name);
     bool wasQuiet = quiet;
     quiet = false;
-    if (!SeekToLump(name, "IMAGE"))
+    if (!SeekToLump(name, kLumpTagImage))
     {
         if (!wasQuiet) DebugForcePrint("Error in VLF file\n");
-        DebugPopState();
         return nullptr;
     }
     ImageData* image = new ImageData();
     StampTextureSettings(image);
 
     uint8_t flag = 0;
-    int32_t fields[7] = {0, 0, 0, 0, 0, 0, 0};
     bool ok = ReadU8(&flag);
     if (ok && flag == kTextureNone)
     {
         // Kept as it is: the record without texels fails its upload.
         DebugForcePrint("Compression error in %s\n", name);
-        DebugPopState();
         return image;
     }
-    for (int i = 0; i < 7 && ok; i++) ok = ReadI32(&fields[i]);
-    if (!ok)
+    // The seven fields in one bounded read.
+    const uint8_t* head = ok ? ReadSpan(4 * kImageFieldCount) : nullptr;
+    if (!head)
     {
         ReportDamage(name, "the IMAGE header is cut off by the end of the file");
         delete image;
-        DebugPopState();
         return nullptr;
     }
+    int32_t fields[kImageFieldCount];
+    for (int i = 0; i < kImageFieldCount; i++) fields[i] = static_cast<int32_t>(LumpU32At(head + 4 * i));
     image->compression = flag;
     image->fullWidth = fields[0];
     image->fullHeight = fields[1];
@@ -63,24 +63,22 @@ ImageData* VeskoLumpManager::LoadImageData(const char* name)
     if (!ImageFieldsFit(name, image, dataSize))
     {
         delete image;
-        DebugPopState();
         return nullptr;
     }
-    const uint8_t* texels = ReadSpan(dataSize);
-    image->data = static_cast<unsigned char*>(malloc(dataSize > 0 ? static_cast<size_t>(dataSize) : 1));
-    if (dataSize > 0) memcpy(image->data, texels, static_cast<size_t>(dataSize));
+    // The texels stay where the file's one read put them: copying them out
+    // would touch as much fresh memory again as the read itself.
+    image->data = ShareSpan(dataSize);
     image->dataSize = dataSize;
     DebugPrint("Data read successfully\n");
     uint8_t regions = 0;
-    if (!ReadU8(&regions) || GetRemaining() < 8 * regions)
+    if (!ReadU8(&regions) || GetRemaining() < kImageRegionSize * regions)
     {
         ReportDamage(name, "its region list is cut off by the end of the file");
         delete image;
-        DebugPopState();
         return nullptr;
     }
     image->regionCount = regions;
-    image->regions = static_cast<TextureRegion*>(calloc(regions ? regions : 1, sizeof(TextureRegion)));
+    if (regions) image->regions = static_cast<TextureRegion*>(calloc(regions, sizeof(TextureRegion)));
     for (int i = 0; i < regions; i++)
     {
         uint16_t v[4];
@@ -88,7 +86,7 @@ ImageData* VeskoLumpManager::LoadImageData(const char* name)
         image->regions[i] = TextureRegion{static_cast<int16_t>(v[0]), static_cast<int16_t>(v[1]),
                                           static_cast<int16_t>(v[2]), static_cast<int16_t>(v[3])};
     }
-    DebugPopPrint("Image data loaded\n");
+    DebugPrint("Image data loaded\n");
     return image;
 }
 
@@ -124,12 +122,12 @@ bool VeskoLumpManager::ImageFieldsFit(const char* name, const ImageData* image, 
 Texture* VeskoLumpManager::ExtractBitmap(const char* name)
 {
     if (!IsFileOpen() || !name) return nullptr;
-    DebugPushPrint(false, "Loading Image %s\n", name);
+    QuietPrintLevel printLevel;
+    DebugPrint("Loading Image %s\n", name);
     ImageData* image = LoadImageData(name);
     if (!image)
     {
         DebugForcePrint("Failed, can't find data\n");
-        DebugPopState();
         return nullptr;
     }
     unsigned glName = UploadImageData(image);
@@ -137,7 +135,6 @@ Texture* VeskoLumpManager::ExtractBitmap(const char* name)
     {
         DebugForcePrint("Failed, error uploading the data\n");
         delete image;
-        DebugPopState();
         return nullptr;
     }
     Texture* texture = new Texture();
@@ -154,6 +151,6 @@ Texture* VeskoLumpManager::ExtractBitmap(const char* name)
         texture->SetRegionFromPairs(i, first, second);
     }
     delete image;
-    DebugPopPrint("Lump uploaded successfully\n");
+    DebugPrint("Lump uploaded successfully\n");
     return texture;
 }

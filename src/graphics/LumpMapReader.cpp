@@ -4,11 +4,11 @@
 
 #include "core/DebugPrint.h"
 #include "graphics/ImageData.h"
+#include "graphics/QuietPrintLevel.h"
 #include "world/LineartChunk.h"
 #include "world/LineartLevel.h"
 
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -20,48 +20,40 @@ namespace
 const int32_t kMaxGridSide = 65535;
 const long long kMaxChunks = 1 << 20;
 const int32_t kMaxChunkSide = 65535;
-
-// The chunk's lump name: the prefix followed by the column and the row in
-// at least three digits each.
-std::string ChunkLumpName(const char* prefix, unsigned column, unsigned row)
-{
-    char digits[32];
-    snprintf(digits, sizeof(digits), "%03u%03u", column, row);
-    return std::string(prefix ? prefix : "") + digits;
-}
 }
 
 int VeskoLumpManager::GetMapType(const char* name)
 {
     if (!IsFileOpen() || !name) return -1;
-    DebugPushPrint(false, "Finding map type in %s\n", name);
-    if (!SeekToLump(name, "MAPINFO"))
+    QuietPrintLevel printLevel;
+    DebugPrint("Finding map type in %s\n", name);
+    if (!SeekToLump(name, kLumpTagMapInfo))
     {
-        DebugPopPrint("Error in VLF file\n");
+        DebugPrint("Error in VLF file\n");
         return -1;
     }
     uint8_t type = 0;
     if (!ReadU8(&type))
     {
         ReportDamage(name, "the MAPINFO ends before its map type");
-        DebugPopState();
         return -1;
     }
-    DebugPopPrint("Map type %i\n", type);
+    DebugPrint("Map type %i\n", type);
     return type;
 }
 
 LineartLevel* VeskoLumpManager::GetLineartLevel(const char* name)
 {
-    DebugPushPrint(false, "[Begin GetLineartLevel] %s\n", name ? name : "NULL");
+    QuietPrintLevel printLevel;
+    DebugPrint("[Begin GetLineartLevel] %s\n", name ? name : "NULL");
     if (!IsFileOpen() || !name)
     {
-        DebugPopPrint("[Fail GetLineartLevel] Error in VLF file\n");
+        DebugPrint("[Fail GetLineartLevel] Error in VLF file\n");
         return nullptr;
     }
-    if (GetMapType(name) != 1)
+    if (GetMapType(name) != kMapTypeLineart)
     {
-        DebugPopPrint("[Fail GetLineartLevel] Map is the wrong type\n");
+        DebugPrint("[Fail GetLineartLevel] Map is the wrong type\n");
         return nullptr;
     }
     int32_t columns = 0, rows = 0, unused = 0, chunkWidth = 0, chunkHeight = 0;
@@ -99,12 +91,7 @@ LineartLevel* VeskoLumpManager::GetLineartLevel(const char* name)
         level->SetExtra(extraValue, texts[3]);
     }
     for (char* text : texts) free(text);
-    if (!level)
-    {
-        DebugPopState();
-        return nullptr;
-    }
-    DebugPopPrint("[Complete GetLineartLevel]\n");
+    if (level) DebugPrint("[Complete GetLineartLevel]\n");
     return level;
 }
 
@@ -115,73 +102,74 @@ void VeskoLumpManager::PrecacheLevel(LineartLevel* level)
     level->GetNames(&names[0], &names[1], &names[2]);
     unsigned columns = 0, rows = 0;
     level->GetSizeInChunks(&columns, &rows);
-    DebugPushPrint(false, "[Begin Level Precache]\n");
+    QuietPrintLevel printLevel;
+    DebugPrint("[Begin Level Precache]\n");
     DebugPrint("Names %s %s %s\n", names[0] ? names[0] : "NULL", names[1] ? names[1] : "NULL",
                names[2] ? names[2] : "NULL");
     DebugPrint("Sizes %i %i\n", static_cast<int>(columns), static_cast<int>(rows));
+    const std::string prefixes[3] = {names[0] ? names[0] : "", names[1] ? names[1] : "", names[2] ? names[2] : ""};
     for (unsigned c = 0; c < columns; c++)
     {
         for (unsigned r = 0; r < rows; r++)
         {
             LineartChunk* chunk = new LineartChunk();
-            std::string back = ChunkLumpName(names[0], c, r);
-            std::string front = ChunkLumpName(names[1], c, r);
-            std::string clip = ChunkLumpName(names[2], c, r);
+            std::string back = ChunkLumpName(prefixes[0], c, r);
+            std::string front = ChunkLumpName(prefixes[1], c, r);
+            std::string clip = ChunkLumpName(prefixes[2], c, r);
             LoadChunkImages(chunk, back.c_str(), front.c_str());
             LoadClipLump(chunk, clip.c_str());
             level->SetChunk(static_cast<int>(c), static_cast<int>(r), chunk);
         }
     }
-    DebugPopPrint("[Complete Level Precache]\n");
+    DebugPrint("[Complete Level Precache]\n");
 }
 
 void VeskoLumpManager::LoadChunkImages(LineartChunk* chunk, const char* backName, const char* frontName)
 {
     if (!chunk) return;
-    DebugPushPrint(false, "[Begin ImageLump] %s\n", backName ? backName : "NULL");
+    QuietPrintLevel printLevel;
+    DebugPrint("[Begin ImageLump] %s\n", backName ? backName : "NULL");
     ImageData* back = LoadImageData(backName);
     quiet = true;
     ImageData* front = LoadImageData(frontName);
     quiet = false;
     chunk->SetImages(back, front);
-    DebugPopPrint("[Complete ImageLump]\n");
+    DebugPrint("[Complete ImageLump]\n");
 }
 
 void VeskoLumpManager::LoadClipLump(LineartChunk* chunk, const char* clipName)
 {
     if (!chunk || !clipName) return;
-    DebugPushPrint(false, "[Begin ClipLump] %s\n", clipName);
-    if (!SeekToLump(clipName, "CLIP"))
+    QuietPrintLevel printLevel;
+    DebugPrint("[Begin ClipLump] %s\n", clipName);
+    if (!SeekToLump(clipName, kLumpTagClip))
     {
         DebugForcePrint("[Fail ClipLump] %s Not found.\n", clipName);
-        DebugPopState();
         return;
     }
-    uint8_t unused = 0;
-    uint16_t width = 0, height = 0;
-    uint32_t size = 0;
-    if (!(ReadU8(&unused) && ReadU16(&width) && ReadU16(&height) && ReadU32(&size)))
+    const uint8_t* head = ReadSpan(kClipHeaderSize);
+    if (!head)
     {
         ReportDamage(clipName, "the CLIP header is cut off by the end of the file");
-        DebugPopState();
         return;
     }
-    long long rowsNeed = static_cast<long long>(height) * ((width + 7) / 8);
+    // An unused byte, then the width, the height and the data size.
+    uint16_t width = LumpU16At(head + 1), height = LumpU16At(head + 3);
+    uint32_t size = LumpU32At(head + 5);
+    long long rowsNeed = static_cast<long long>(height) * ClipRowBytes(width);
     if (size > static_cast<uint32_t>(GetRemaining()))
     {
         ReportDamage(clipName, "its data size of %u bytes is more than the %i bytes left in the file", size,
                      GetRemaining());
-        DebugPopState();
         return;
     }
     if (static_cast<long long>(size) < rowsNeed)
     {
         ReportDamage(clipName, "its %u bytes of mask are shorter than its %u rows of %u pixels (%lli bytes)", size,
                      height, width, rowsNeed);
-        DebugPopState();
         return;
     }
-    const uint8_t* bits = ReadSpan(static_cast<int>(size));
-    chunk->SetClipMask(width, height, bits, size);
-    DebugPopPrint("[Complete ClipLump]\n");
+    // The packed bits stay in the file's buffer, as the texels do.
+    chunk->SetClipMask(width, height, ShareSpan(static_cast<int>(size)), size);
+    DebugPrint("[Complete ClipLump]\n");
 }

@@ -8,10 +8,6 @@
 
 namespace
 {
-// Palette names are kept to the 63 characters the engine has always
-// reserved for them.
-const int kMaxPaletteName = 63;
-
 Color ColorFromBytes(const uint8_t* rgb)
 {
     Color c;
@@ -24,7 +20,7 @@ PaletteSwap* VeskoLumpManager::ExtractPalette(const char* name)
 {
     if (!IsFileOpen() || !name) return nullptr;
     DebugPushPrint(true, "Loading Palette Data %s\n", name);
-    if (!SeekToLump(name, "PALETTE"))
+    if (!SeekToLump(name, kLumpTagPalette))
     {
         DebugForcePrint("Error in VLF file\n");
         DebugPopState();
@@ -57,16 +53,16 @@ PaletteSwap* VeskoLumpManager::ExtractPalette(const char* name)
             ReadU8(&length);
             const uint8_t* text = ReadSpan(length);
             const uint8_t* rgb = text ? ReadSpan(colours * 3) : nullptr;
-            if (length > kMaxPaletteName)
+            if (length > kPaletteMaxName)
             {
-                ReportDamage(name, "palette %i has a name of %i bytes, longer than %i", p, length, kMaxPaletteName);
+                ReportDamage(name, "palette %i has a name of %i bytes, longer than %i", p, length, kPaletteMaxName);
                 problem = "";
             }
             else if (!rgb)
                 problem = "a palette is cut off by the end of the file";
             else
             {
-                char paletteName[kMaxPaletteName + 1];
+                char paletteName[kPaletteMaxName + 1];
                 memcpy(paletteName, text, length);
                 paletteName[length] = '\0';
                 swap->AddPalette(paletteName);

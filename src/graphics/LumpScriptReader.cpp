@@ -2,6 +2,7 @@
 #include "graphics/VeskoLumpManager.h"
 
 #include "core/DebugPrint.h"
+#include "graphics/QuietPrintLevel.h"
 #include "scripting/LuaManager.h"
 
 #include <cstdlib>
@@ -9,11 +10,11 @@
 
 TarballScript* VeskoLumpManager::LoadTarballScript(int index)
 {
-    DebugPushPrint(false, "Loading Tarball Data %i\n", index);
+    QuietPrintLevel printLevel;
+    DebugPrint("Loading Tarball Data %i\n", index);
     const char* lumpName = GetLumpName(index);
     if (!lumpName || !SeekToLumpByIndex(index))
     {
-        DebugPopState();
         return nullptr;
     }
     uint32_t size = 0;
@@ -25,7 +26,6 @@ TarballScript* VeskoLumpManager::LoadTarballScript(int index)
                          GetRemaining());
         else
             ReportDamage(lumpName, "the script size is cut off by the end of the file");
-        DebugPopState();
         return nullptr;
     }
     TarballScript* script = static_cast<TarballScript*>(calloc(1, sizeof(TarballScript)));
@@ -37,6 +37,6 @@ TarballScript* VeskoLumpManager::LoadTarballScript(int index)
     script->sourceSize = static_cast<int>(size);
     script->source = static_cast<char*>(malloc(size ? size : 1));
     if (size) memcpy(script->source, ReadSpan(static_cast<int>(size)), size);
-    DebugPopPrint("Tarball data loaded\n");
+    DebugPrint("Tarball data loaded\n");
     return script;
 }

@@ -279,7 +279,7 @@ unsigned UploadImageData(ImageData* image)
     }
     TextureSettings saved = gTextureSettings;
     gTextureSettings = image->settings;
-    unsigned name = CreateTextureEx(image->data, image->width, image->height, static_cast<unsigned>(image->glName),
+    unsigned name = CreateTextureEx(image->data.get(), image->width, image->height, static_cast<unsigned>(image->glName),
                                     image->compression, image->dataSize);
     gTextureSettings = saved;
     return name;

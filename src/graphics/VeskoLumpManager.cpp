@@ -4,20 +4,15 @@
 #include "core/EngineRecord.h"
 #include "core/TextHelpers.h"
 #include "graphics/FileBuffer.h"
+#include "graphics/QuietPrintLevel.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-namespace
-{
-// The smallest directory entry: a length byte, no name, an 8-byte offset.
-const int kMinDirectoryEntry = 1 + 8;
-}
-
 VeskoLumpManager::VeskoLumpManager()
-    : open(false), path(nullptr), buffer(nullptr), lumpCount(0), directory(nullptr), quiet(false)
+    : open(false), path(nullptr), buffer(nullptr), lumpCount(0), directory(nullptr), names(nullptr), quiet(false)
 {
     memset(header, 0, sizeof(header));
 }
@@ -34,12 +29,10 @@ void VeskoLumpManager::Close()
     path = nullptr;
     delete buffer;
     buffer = nullptr;
-    if (directory)
-    {
-        for (unsigned i = 0; i < lumpCount; i++) free(directory[i].name);
-        free(directory);
-    }
+    free(directory);
     directory = nullptr;
+    free(names);
+    names = nullptr;
     lumpCount = 0;
     memset(header, 0, sizeof(header));
 }
@@ -75,21 +68,39 @@ bool VeskoLumpManager::ReadDirectory()
     uint32_t count = 0;
     ReadU32(&count);
     // Refuse a count the file cannot hold before allocating anything for it.
-    if (count > static_cast<uint32_t>((size - kLumpDirectoryStart) / kMinDirectoryEntry))
+    if (count > static_cast<uint32_t>((size - kLumpDirectoryStart) / kLumpMinDirectoryEntry))
     {
         ReportDamage("(directory)", "a directory of %u lumps does not fit in the %i bytes of the file", count, size);
         return false;
     }
     directory = static_cast<LumpDirectoryEntry*>(calloc(count ? count : 1, sizeof(LumpDirectoryEntry)));
+    // One block holds every name, so that a map's hundreds of lumps cost
+    // one allocation: first the bytes of the names the file holds, with
+    // their terminators (a name cut off by the end counts in full).
+    const unsigned char* data = buffer->GetData();
+    size_t nameBytes = 0;
+    long long at = kLumpDirectoryStart;
+    for (uint32_t i = 0; i < count && at < size; i++)
+    {
+        nameBytes += data[at] + 1u;
+        at += 1 + data[at] + kLumpOffsetSize;
+    }
+    names = static_cast<char*>(malloc(nameBytes ? nameBytes : 1));
+    char* nextName = names;
     for (uint32_t i = 0; i < count; i++)
     {
-        char* name = ReadShortText();
-        if (!name)
+        uint8_t length = 0;
+        const uint8_t* text = ReadU8(&length) ? ReadSpan(length) : nullptr;
+        if (!text)
         {
             lumpCount = i;
             ReportDamage("(directory)", "the name of entry %u runs past the end of the file", i);
             return false;
         }
+        char* name = nextName;
+        memcpy(name, text, length);
+        name[length] = '\0';
+        nextName += length + 1;
         directory[i].name = name;
         lumpCount = i + 1;
         uint64_t offset = 0;
@@ -148,11 +159,12 @@ int VeskoLumpManager::FindLump(const char* name, int lo, int hi) const
 bool VeskoLumpManager::SeekToLump(const char* name, const char* tag)
 {
     if (!open || !name || !tag) return false;
-    DebugPushPrint(false, "Seeking to %s\n", name);
+    QuietPrintLevel printLevel;
+    DebugPrint("Seeking to %s\n", name);
     int slot = FindLump(name, 0, static_cast<int>(lumpCount) - 1);
     if (slot < 0)
     {
-        DebugPopPrint("Lump wasn't found\n");
+        DebugPrint("Lump wasn't found\n");
         return false;
     }
     DebugPrint("Slot %i\n", slot);
@@ -167,10 +179,10 @@ bool VeskoLumpManager::SeekToLump(const char* name, const char* tag)
     size_t length = strlen(tag);
     if (buffer->HasFailed() || length > kLumpTagSize || memcmp(stored, tag, length) != 0)
     {
-        DebugPopPrint("Lump was of the wrong type\n");
+        DebugPrint("Lump was of the wrong type\n");
         return false;
     }
-    DebugPopPrint("Finished, Header was %s\n", stored);
+    DebugPrint("Finished, Header was %s\n", stored);
     return true;
 }
 
@@ -191,31 +203,23 @@ int VeskoLumpManager::GetRemaining() const
 
 bool VeskoLumpManager::ReadU8(uint8_t* value)
 {
-    *value = 0;
-    if (!buffer || GetRemaining() < 1) return false;
-    buffer->Read(value, 1, 1);
-    return true;
+    const uint8_t* b = ReadSpan(1);
+    *value = b ? b[0] : 0;
+    return b != nullptr;
 }
 
 bool VeskoLumpManager::ReadU16(uint16_t* value)
 {
-    uint8_t b[2] = {0, 0};
-    *value = 0;
-    if (!buffer || GetRemaining() < 2) return false;
-    buffer->Read(b, 1, 2);
-    *value = static_cast<uint16_t>(b[0] | (b[1] << 8));
-    return true;
+    const uint8_t* b = ReadSpan(2);
+    *value = b ? LumpU16At(b) : 0;
+    return b != nullptr;
 }
 
 bool VeskoLumpManager::ReadU32(uint32_t* value)
 {
-    uint8_t b[4] = {0, 0, 0, 0};
-    *value = 0;
-    if (!buffer || GetRemaining() < 4) return false;
-    buffer->Read(b, 1, 4);
-    *value = static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) | (static_cast<uint32_t>(b[2]) << 16) |
-             (static_cast<uint32_t>(b[3]) << 24);
-    return true;
+    const uint8_t* b = ReadSpan(4);
+    *value = b ? LumpU32At(b) : 0;
+    return b != nullptr;
 }
 
 bool VeskoLumpManager::ReadI32(int32_t* value)
@@ -255,3 +259,10 @@ const uint8_t* VeskoLumpManager::ReadSpan(int n)
     return at;
 }
 
+SharedBytes VeskoLumpManager::ShareSpan(int n)
+{
+    if (!buffer || n < 0 || GetRemaining() < n) return nullptr;
+    SharedBytes at = buffer->Share(buffer->GetCursor(), n);
+    buffer->Seek(buffer->GetCursor() + n);
+    return at;
+}

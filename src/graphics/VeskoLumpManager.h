@@ -1,8 +1,10 @@
 #pragma once
 
+#include "graphics/FileBuffer.h"
+#include "graphics/LumpFormat.h"
+
 #include <cstdint>
 
-class FileBuffer;
 class LineartChunk;
 class LineartLevel;
 class PaletteSwap;
@@ -10,21 +12,19 @@ class Texture;
 struct ImageData;
 struct TarballScript;
 
-// Length of the type tag in front of every lump's payload.
-const int kLumpTagSize = 10;
-// The fixed header and the lump count in front of the directory.
-const int kLumpHeaderSize = 16;
-const int kLumpDirectoryStart = kLumpHeaderSize + 4;
-
 struct LumpDirectoryEntry
 {
     uint64_t offset;
-    char* name;
+    char* name;  // in the manager's block of names
 };
 
 // Holds the one open VLF file, read whole into memory, finds lumps by name
 // through the file's sorted directory and stands the read cursor on a lump's
 // payload; the readers then decode the payload.
+//
+// Records that keep lump data (a level's chunk images and masks) hold views
+// into the file's buffer rather than copies: the buffer stays alive as long
+// as the file is open or any such record lives.
 //
 // A lump file is outside input: the directory is checked against the file's
 // real size when it is opened, and every reader checks each count, length
@@ -96,6 +96,10 @@ public:
     // The next n bytes in place (valid while the file stays open), moving
     // past them; NULL when fewer remain.
     const uint8_t* ReadSpan(int n);
+    // The same bytes as a view that keeps the file's buffer alive after the
+    // file is closed, for records that keep their data where the one read
+    // of the file put it.
+    SharedBytes ShareSpan(int n);
     // Bytes left between the cursor and the end of the file.
     int GetRemaining() const;
 
@@ -110,5 +114,6 @@ private:
     FileBuffer* buffer;
     unsigned lumpCount;
     LumpDirectoryEntry* directory;
+    char* names;  // every directory name, each terminated
     bool quiet;
 };

@@ -1,12 +1,11 @@
 #include "world/LineartChunk.h"
 
 #include "graphics/ImageData.h"
+#include "graphics/LumpFormat.h"
 #include "graphics/Texture.h"
 #include "graphics/TextureUpload.h"
 
 #include <GL/gl.h>
-#include <cstdlib>
-#include <cstring>
 
 #ifndef GL_CLAMP_TO_EDGE
 #define GL_CLAMP_TO_EDGE 0x812F
@@ -16,7 +15,7 @@ bool LineartChunk::defaultKeepImages = true;
 
 LineartChunk::LineartChunk()
     : idleTicks(0), keepImages(defaultKeepImages), maskWidth(0), maskHeight(0), backList(0), backImage(nullptr),
-      backTexture(nullptr), frontList(0), frontImage(nullptr), frontTexture(nullptr), mask(nullptr)
+      backTexture(nullptr), frontList(0), frontImage(nullptr), frontTexture(nullptr), maskRowBytes(0)
 {
 }
 
@@ -46,37 +45,45 @@ void LineartChunk::SetImages(ImageData* back, ImageData* front)
 
 void LineartChunk::FreeMask()
 {
-    free(mask);
-    mask = nullptr;
+    mask.reset();
+    maskRowBytes = 0;
     maskWidth = 0;
     maskHeight = 0;
+}
+
+void LineartChunk::SetClipMask(unsigned width, unsigned height, const SharedBytes& bits, size_t byteCount)
+{
+    size_t needed = static_cast<size_t>(height) * ClipRowBytes(width);
+    // Bits too short for the rows are copied, padded with clear pixels.
+    if (byteCount < needed)
+    {
+        SetClipMask(width, height, bits.get(), byteCount);
+        return;
+    }
+    FreeMask();
+    if (width == 0 || height == 0 || !bits) return;
+    mask = bits;
+    maskRowBytes = ClipRowBytes(width);
+    maskWidth = width;
+    maskHeight = height;
 }
 
 void LineartChunk::SetClipMask(unsigned width, unsigned height, const uint8_t* bits, size_t byteCount)
 {
     FreeMask();
     if (width == 0 || height == 0 || !bits) return;
-    mask = static_cast<uint8_t*>(malloc(static_cast<size_t>(width) * height));
+    size_t needed = static_cast<size_t>(height) * ClipRowBytes(width);
+    mask = CopyToSharedBytes(bits, byteCount, needed);
     if (!mask) return;
+    maskRowBytes = ClipRowBytes(width);
     maskWidth = width;
     maskHeight = height;
-    size_t rowBytes = (width + 7) / 8;
-    for (unsigned y = 0; y < height; y++)
-    {
-        size_t rowStart = static_cast<size_t>(y) * rowBytes;
-        uint8_t* cell = mask + y;
-        for (unsigned x = 0; x < width; x++, cell += height)
-        {
-            size_t at = rowStart + x / 8;
-            *cell = (at < byteCount && (bits[at] >> (x % 8)) & 1) ? 1 : 0;
-        }
-    }
 }
 
 bool LineartChunk::IsSolidAt(unsigned x, unsigned y) const
 {
     if (!mask || x >= maskWidth || y >= maskHeight) return false;
-    return mask[static_cast<size_t>(x) * maskHeight + y] != 0;
+    return (mask[y * maskRowBytes + x / 8] >> (x % 8)) & 1;
 }
 
 namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "graphics/FileBuffer.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -8,7 +10,7 @@ struct ImageData;
 
 // One cell of a line-art level: the decoded back and front images of its
 // part of the picture, their textures while the chunk is near the view, and
-// a one-byte-per-pixel collision mask.
+// its collision mask.
 class LineartChunk
 {
 public:
@@ -24,9 +26,12 @@ public:
     // Frees both current images; takes back and front (front may be NULL)
     // when back is given, else both stay empty.
     void SetImages(ImageData* back, ImageData* front);
-    // Unpacks a mask of width x height pixels: rows from the top, each
-    // starting on a fresh byte, bit 0 the leftmost pixel of its byte. Bytes
-    // past byteCount read as clear, so short data cannot be overread.
+    // Takes a mask of width x height pixels as a CLIP lump stores it: rows
+    // from the top, each starting on a fresh byte, bit 0 the leftmost pixel
+    // of its byte. The shared bits are kept where they lie (the lump file's
+    // buffer); the chunk copies bits it is lent. Bytes past byteCount read
+    // as clear, so short data cannot be overread.
+    void SetClipMask(unsigned width, unsigned height, const SharedBytes& bits, size_t byteCount);
     void SetClipMask(unsigned width, unsigned height, const uint8_t* bits, size_t byteCount = SIZE_MAX);
     // A pixel outside the mask (or with no mask) is free.
     bool IsSolidAt(unsigned x, unsigned y) const;
@@ -59,6 +64,10 @@ private:
     unsigned frontList;
     ImageData* frontImage;
     Texture* frontTexture;
-    // Column-major: the byte of pixel (x, y) is mask[x * maskHeight + y].
-    uint8_t* mask;
+    // Packed as stored, maskRowBytes a row. Left packed, it costs a load
+    // nothing (unpacking every chunk's mask to a byte a pixel touched more
+    // fresh memory than the whole file of a compressed map), and the test
+    // stays a multiply, a shift and an index.
+    SharedBytes mask;
+    size_t maskRowBytes;
 };

@@ -74,6 +74,28 @@ TEST(FileBuffer, LoadsWholeFiles)
     EXPECT_TRUE(buffer.HasFailed());
 }
 
+TEST(FileBuffer, SharedViewsOutliveTheBuffer)
+{
+    SharedBytes view;
+    {
+        FileBuffer buffer;
+        EXPECT_EQ(buffer.Share(0, 0), nullptr);  // nothing loaded
+        ASSERT_TRUE(buffer.LoadFromMemory("abcdef", 6));
+        view = buffer.Share(2, 3);
+        ASSERT_NE(view, nullptr);
+        EXPECT_NE(buffer.Share(6, 0), nullptr);
+        struct Range
+        {
+            int position, n;
+        } outside[] = {{-1, 1}, {4, 3}, {7, 0}, {0, -1}, {1, 0x7FFFFFFF}};
+        for (const Range& r : outside) EXPECT_EQ(buffer.Share(r.position, r.n), nullptr) << r.position << "+" << r.n;
+        // Loading another file leaves the view on the bytes it was given.
+        ASSERT_TRUE(buffer.LoadFromMemory("xyz", 3));
+        EXPECT_EQ(buffer.GetData()[0], 'x');
+    }
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(view.get()), 3), "cde");
+}
+
 TEST(FileBuffer, TextOperationsStopAtTheEnd)
 {
     const char* text = "# note\r\n  42 \"two words\" tail\nlast";

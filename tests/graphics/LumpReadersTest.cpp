@@ -1,3 +1,4 @@
+#include "core/DebugPrint.h"
 #include "core/EngineRecord.h"
 #include "graphics/DrawFixture.h"
 #include "graphics/ImageData.h"
@@ -183,6 +184,75 @@ TEST(LumpReaders, MissingChunkLumpsAreReported)
     EXPECT_EQ(chunk->GetBackImage(), nullptr);
     EXPECT_EQ(chunk->GetMaskWidth(), 0u);
     EXPECT_FALSE(level->IsSolidAt(16, 10, true));
+
+    // Loaded inside an enabled print level, the readers' progress texts
+    // stay hidden, the forced lines are indented by that level, and the
+    // print stack is left as it was.
+    int stackSize = DebugStackSize();
+    StderrCapture nested;
+    DebugPushPrint(true, "Loading the map\n");
+    std::unique_ptr<LineartLevel> again(lumps.GetLineartLevel("AMapInfo"));
+    lumps.PrecacheLevel(again.get());
+    DebugPopState();
+    EXPECT_EQ(nested.Text(), "Loading the map\n Error in VLF file\n [Fail ClipLump] Clip002001 Not found.\n");
+    EXPECT_EQ(DebugStackSize(), stackSize);
+}
+
+// A level keeps its images and masks where the file's one read put them;
+// they stay with the level after the lump file closes, as does an image
+// record read on its own.
+TEST(LumpReaders, RecordsKeepTheirDataAfterTheFileCloses)
+{
+    TempDir dir;
+    dir.Enter();
+    ASSERT_FALSE(Fixture().bytes.empty());
+    VeskoLumpManager lumps;
+    lumps.Open("fixture.vlf");
+    std::unique_ptr<LineartLevel> level(lumps.GetLineartLevel("AMapInfo"));
+    ASSERT_TRUE(level);
+    lumps.PrecacheLevel(level.get());
+    std::unique_ptr<ImageData> pic(lumps.LoadImageData("Pic"));
+    ASSERT_TRUE(pic);
+    lumps.Close();
+    WriteWholeFile("fixture.vlf", {});
+
+    // Back pixel (x, y) is (10x, 20y, 100); rows are stored bottom row
+    // first, so a chunk's first texel is its bottom-left pixel and its last
+    // the top-right one.
+    struct Texel
+    {
+        int column, row, index;
+        uint8_t r, g;
+    } texels[] = {
+        {0, 0, 0, 0, 140},        // (0, 7)
+        {0, 0, 63, 70, 0},        // (7, 0)
+        {1, 0, 0, 80, 140},       // (8, 7)
+        {2, 1, 0, 160, 220},      // (16, 11): the cut-short corner chunk
+        {2, 1, 15, 190, 160},     // (19, 8)
+    };
+    for (const Texel& t : texels)
+    {
+        const ImageData* image = level->GetChunk(t.column, t.row)->GetBackImage();
+        ASSERT_TRUE(image && image->data);
+        const unsigned char* p = &image->data[4 * t.index];
+        EXPECT_EQ(p[0], t.r) << t.column << "," << t.row << " texel " << t.index;
+        EXPECT_EQ(p[1], t.g) << t.column << "," << t.row << " texel " << t.index;
+        EXPECT_EQ(p[2], 100);
+        EXPECT_EQ(p[3], 255);
+    }
+    const ImageData* front = level->GetChunk(1, 0)->GetFrontImage();
+    ASSERT_TRUE(front);
+    EXPECT_EQ(front->data[4 * 63], 255);
+    EXPECT_EQ(front->data[4 * 63 + 3], 255);
+    for (int y = 0; y < 12; y++)
+        for (int x = 0; x < 20; x++) ASSERT_EQ(level->IsSolidAt(x, y, true), FixtureSolid(x, y)) << x << "," << y;
+
+    // "Pic": blue bottom rows first, red top rows last.
+    ASSERT_EQ(pic->dataSize, 64);
+    EXPECT_EQ(pic->data[0], 0);
+    EXPECT_EQ(pic->data[2], 255);
+    EXPECT_EQ(pic->data[60], 255);
+    EXPECT_EQ(pic->data[62], 0);
 }
 
 // Each damaged field is refused with a message naming the file and the

@@ -201,8 +201,8 @@ TEST_F(TextureTest, CompressedDataIsNeverTiled)
 TEST_F(TextureTest, ImageDataUploadsWithItsOwnSettings)
 {
     ImageData image;
-    image.data = static_cast<unsigned char*>(malloc(sizeof kQuadTexels));
-    memcpy(image.data, kQuadTexels, sizeof kQuadTexels);
+    // A view of bytes the record does not own.
+    image.data = SharedBytes(kQuadTexels, [](const unsigned char*) {});
     image.width = image.height = image.fullWidth = image.fullHeight = 2;
     image.compression = kTextureRGBA;
     image.dataSize = sizeof kQuadTexels;

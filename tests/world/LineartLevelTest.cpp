@@ -29,6 +29,18 @@ TEST(LineartChunk, MaskBitsRowByRowLeastSignificantFirst)
     EXPECT_FALSE(chunk.IsSolidAt(0, 1));
     chunk.SetClipMask(0, 2, bits);
     EXPECT_FALSE(chunk.IsSolidAt(0, 0));
+
+    // Bits shared from a lump file's buffer read the same; shared data too
+    // short for the rows reads clear past its end.
+    SharedBytes shared(bits, [](const unsigned char*) {});
+    chunk.SetClipMask(10, 2, shared, sizeof bits);
+    EXPECT_TRUE(chunk.IsSolidAt(9, 1));
+    EXPECT_FALSE(chunk.IsSolidAt(8, 1));
+    chunk.SetClipMask(10, 2, shared, 3);
+    EXPECT_TRUE(chunk.IsSolidAt(0, 1));
+    EXPECT_FALSE(chunk.IsSolidAt(9, 1));
+    chunk.SetClipMask(10, 2, SharedBytes(), 4);
+    EXPECT_EQ(chunk.GetMaskWidth(), 0u);
 }
 
 TEST(LineartLevel, SolidityAroundTheGrid)
