@@ -12,6 +12,7 @@
 #include "world/Camera.h"
 #include "world/CameraManager.h"
 #include "world/EntityManager.h"
+#include "world/MapManager.h"
 
 #include <GL/gl.h>
 #include <cstdio>
@@ -263,6 +264,16 @@ void GameGear_Timer(LoopState* state)
 void GameGear_Render(LoopState* state)
 {
     if (!OpenFrame(kGameFrame, state)) return;
+    if (MapManager* map = GetMapManager())
+    {
+        float x, y;
+        map->GetShakeOffset(&x, &y);
+        glMatrixMode(GL_MODELVIEW);
+        glTranslatef(x, y, 0);
+        DebugPrint("Set shake factor.\n");
+        map->RenderBackground();
+        DebugPrint("Rendered BG Module.\n");
+    }
     if (EntityManager* entities = GetEntityManager()) entities->Render();
     DebugPrint("Rendered Entities\n");
     CloseFrame(kGameFrame, state);

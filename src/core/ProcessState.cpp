@@ -20,6 +20,7 @@
 #include "scripting/DataLibrary.h"
 #include "scripting/ScriptHelpers.h"
 #include "world/LineartChunk.h"
+#include "world/MapBGModule.h"
 
 #include <allegro5/allegro.h>
 #include <climits>
@@ -64,6 +65,7 @@ void ResetProcessState()
 
     // World.
     LineartChunk::defaultKeepImages = true;
+    ResetBGStaticView();
 
     // Audio.
     AudioManager::ResetProcessValues();

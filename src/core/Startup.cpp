@@ -39,6 +39,7 @@
 #include "world/EntityManager.h"
 #include "world/EntityManagerScript.h"
 #include "world/MapManager.h"
+#include "world/MapManagerScript.h"
 #include "world/RootEntityScript.h"
 
 #include <allegro5/allegro.h>
@@ -254,6 +255,7 @@ void RegisterScriptBindings(lua_State* state)
     RegisterDebugScriptFunctions(state);
     RegisterDisplayManagerScriptFunctions(state);
     RegisterEntityManagerScriptFunctions(state);
+    RegisterMapManagerScriptFunctions(state);
     RegisterLumpFileScriptFunctions(state);
     RegisterOptionsManagerScriptFunctions(state);
 }

@@ -2,6 +2,7 @@
 
 #include "graphics/TextureSettings.h"
 #include "graphics/TextureUpload.h"
+#include "scripting/DataLibrary.h"
 
 #include <GL/gl.h>
 #include <cstdio>
@@ -25,6 +26,14 @@ Texture::~Texture()
 void DeleteTexture(void* texture)
 {
     delete static_cast<Texture*>(texture);
+}
+
+Texture* FindLibraryTexture(DataLibrary* library, const char* path)
+{
+    if (!library || !path) return nullptr;
+    void* entry = library->GetEntry(path);
+    if (!entry || library->GetEntryDeleter(path) != DeleteTexture) return nullptr;
+    return static_cast<Texture*>(entry);
 }
 
 void Texture::DeleteLists()

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class DataLibrary;
+
 // One OpenGL texture with the size of the quad it draws, a trim offset
 // inside a larger frame and four display lists, one per mirror combination,
 // compiled on first use. An image larger than the maximum texture size is
@@ -94,3 +96,8 @@ private:
 
 // DataLibrary entry deleter.
 void DeleteTexture(void* texture);
+
+// The texture stored at a library path, or NULL when nothing, or something
+// that is not a texture, is stored there: the entry's deleter is the only
+// record of what kind of object it is.
+Texture* FindLibraryTexture(DataLibrary* library, const char* path);

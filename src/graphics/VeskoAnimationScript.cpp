@@ -11,16 +11,6 @@
 
 namespace
 {
-// The texture stored at a path, or NULL when nothing, or something that is
-// not a texture, is stored there.
-Texture* TextureAt(DataLibrary* library, const char* path)
-{
-    if (!path) return nullptr;
-    void* entry = library->GetEntry(path);
-    if (!entry || library->GetEntryDeleter(path) != DeleteTexture) return nullptr;
-    return static_cast<Texture*>(entry);
-}
-
 int Anim_Create(lua_State* state)
 {
     DataLibrary* library = GetDataLibrary();
@@ -84,9 +74,9 @@ int Anim_SetProperty(lua_State* state)
     {
     case kTotalFrames: animation->SetFrameCount(index); break;
     case kManualTiming: animation->SetManualTiming(lua_toboolean(state, 2)); break;
-    case kFrame: animation->SetFrame(index, TextureAt(library, lua_tostring(state, 3))); break;
+    case kFrame: animation->SetFrame(index, FindLibraryTexture(library, lua_tostring(state, 3))); break;
     case kTimedFrame:
-        animation->SetFrameTimed(index, TextureAt(library, lua_tostring(state, 3)),
+        animation->SetFrameTimed(index, FindLibraryTexture(library, lua_tostring(state, 3)),
                                  static_cast<int>(lua_tointeger(state, 4)));
         break;
     case kTicksPerFrame: animation->SetTicksPerFrame(static_cast<float>(lua_tonumber(state, 2))); break;

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 bool LibraryBeingDestroyed = false;
 
@@ -26,6 +28,12 @@ void DoNothing(void*)
 void ForgetDestroyedObject(const RootObject* object)
 {
     if (DataLibrary* library = GetDataLibrary()) library->ForgetObject(object);
+}
+
+std::vector<std::pair<ForgetListener, void*>>& ForgetListeners()
+{
+    static std::vector<std::pair<ForgetListener, void*>> listeners;
+    return listeners;
 }
 
 NamedList* NewLevel()
@@ -490,6 +498,27 @@ void DataLibrary::ForgetObject(const void* object)
             pointerIndex->RemoveAtCursor();
         }
         node = next;
+    }
+    // A copy: a listener may add or remove listeners while it is told.
+    std::vector<std::pair<ForgetListener, void*>> listeners = ForgetListeners();
+    for (const auto& listener : listeners) listener.first(object, listener.second);
+}
+
+void AddForgetListener(ForgetListener listener, void* context)
+{
+    if (listener) ForgetListeners().emplace_back(listener, context);
+}
+
+void RemoveForgetListener(ForgetListener listener, void* context)
+{
+    auto& listeners = ForgetListeners();
+    for (auto it = listeners.begin(); it != listeners.end(); ++it)
+    {
+        if (it->first == listener && it->second == context)
+        {
+            listeners.erase(it);
+            return;
+        }
     }
 }
 

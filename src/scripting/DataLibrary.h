@@ -134,6 +134,15 @@ private:
 
 DataLibrary* GetDataLibrary();
 
+// Holders outside the library that borrow its objects by pointer (the
+// background packs' images) hear of every object a library forgets, so that
+// one a script destroys is dropped instead of drawn after it is gone. Called
+// after the library's own references are dropped; process-wide, so a holder
+// need not know which library stands in the engine record.
+typedef void (*ForgetListener)(const void* object, void* context);
+void AddForgetListener(ForgetListener listener, void* context);
+void RemoveForgetListener(ForgetListener listener, void* context);
+
 // Set while a DataLibrary is being destroyed.
 extern bool LibraryBeingDestroyed;
 

@@ -3,6 +3,7 @@
 #include "core/TextHelpers.h"
 #include "graphics/Font.h"
 #include "world/LineartLevel.h"
+#include "world/MapBGModule.h"
 
 #include <cstdlib>
 #include <strings.h>
@@ -12,7 +13,7 @@ MapManager::MapManager()
       playerStartX(0.0f), playerStartY(0.0f), playerStartZ(0.0f), introActive(false), introTick(0),
       livesScreen(nullptr), fadeActive(false), fadeValue(0.0f), fadeSpeed(0.0f), levelEnding(false),
       levelEndTick(0), nextLevel(nullptr), music(nullptr), overlayOn(false), overlayColor{1.0f, 1.0f, 1.0f, 0.5f},
-      backgroundModule(nullptr), shaking(false), shakeMode(1), shakeMagnitude(0.0f), shakeTicksLeft(0),
+      backgroundModule(new MapBGModule()), shaking(false), shakeMode(1), shakeMagnitude(0.0f), shakeTicksLeft(0),
       shakeTotal(1), creditsFont(nullptr), creditsActive(false), creditsTick(0), endingActive(false),
       endingTick(0), endingClosingTick(0)
 {
@@ -21,6 +22,7 @@ MapManager::MapManager()
 MapManager::~MapManager()
 {
     delete creditsFont;
+    delete backgroundModule;
     free(mapName);
     free(nextLevel);
     free(music);

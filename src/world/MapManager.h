@@ -5,6 +5,7 @@
 class Font;
 class LineartLevel;
 class MapBGModule;
+struct BGPack;
 class Texture;
 
 // The one owner of the current map, and of the level flow around play (the
@@ -42,6 +43,39 @@ public:
     // A level end that starts its fade on the next tick, music untouched.
     void BeginWarp();
 
+    // --- Screen effects, map texts and the background packs
+    // (MapManagerEffects.cpp) ---
+    // Stored as heap copies; NULL clears.
+    void SetNextLevel(const char* name);
+    const char* GetNextLevel() const { return nextLevel; }
+    void SetMusic(const char* name);
+    const char* GetMusic() const { return music; }
+    // The overlay is drawn exactly while the alpha is above 0.
+    void SetOverlayColor(float r, float g, float b, float a);
+    bool IsOverlayOn() const { return overlayOn; }
+    Color GetOverlayColor() const { return overlayColor; }
+    // Ignored for a negative magnitude or no ticks; the mode stays.
+    void Shake(float magnitude, int ticks);
+    bool IsShaking() const { return shaking; }
+    // Mode 1 sways sideways along a sine, ten turns over the shake; any
+    // other throws the frame a random way. Nothing in the game leaves mode 1.
+    void SetShakeMode(unsigned char mode) { shakeMode = mode; }
+    // (0, 0) while not shaking.
+    void GetShakeOffset(float* x, float* y) const;
+    // The shake's step of the tick: counts down and ends it.
+    void StepShake();
+    // The crossfade step of the tick.
+    void UpdateBackground();
+    // Forward to the background module.
+    void AddBGPack(const char* name, BGPack* pack);
+    void ClearBackground();
+    void RenderBackground();
+    MapBGModule* GetBackgroundModule() const { return backgroundModule; }
+    // World solidity of one pixel: everything is solid without a level;
+    // otherwise the level's masks, then any solid entity.
+    bool IsSolidAt(int x, int y);
+    // --- end of the screen effects block ---
+
     // Set by the dying player; the game gear restarts the map at the end of
     // the tick.
     bool restartRequested;
@@ -66,7 +100,6 @@ private:
     char* music;
     bool overlayOn;
     Color overlayColor;
-    // Made and owned here once the background module is part of the engine.
     MapBGModule* backgroundModule;
     bool shaking;
     unsigned char shakeMode;

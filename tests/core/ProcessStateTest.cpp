@@ -22,6 +22,7 @@
 #include "scripting/DataLibrary.h"
 #include "scripting/ScriptHelpers.h"
 #include "world/LineartChunk.h"
+#include "world/MapBGModule.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,9 @@ const Row kRows[] = {
     // World.
     {"chunk images kept", [] { LineartChunk::defaultKeepImages = false; },
      [] { return LineartChunk::defaultKeepImages; }},
+    {"background view transform", [] { gBGStaticView = BGStaticView{2.0f, 0.5f, 100.0f, -20.0f}; },
+     [] { return gBGStaticView.scaleX == 1.0f && gBGStaticView.scaleY == 1.0f && gBGStaticView.offsetX == 0.0f &&
+                 gBGStaticView.offsetY == 0.0f; }},
     // Audio.
     {"audio switches", [] { AudioManager::blockAudio = AudioManager::blockMusic = AudioManager::blockSound = true; },
      [] { return !AudioManager::blockAudio && !AudioManager::blockMusic && !AudioManager::blockSound; }},

@@ -147,6 +147,18 @@ TEST_F(ScriptFamiliesTest, WrongArgumentLists)
          "EM_GetAngleBetweenEntities:  Failed, invalid argument list\n - Pushing dummy value of 0.0f\n", "0", false},
         {"r = select('#', EM_AreEntitiesColliding(1, 2, 3))", "EM_AreEntitiesColliding: Failed, invalid argument list\n",
          "1", true},
+
+        {"r = MapM_SetPlayerStart(1, 2)", "MapM_SetPlayerStart: Failed, invalid argument list\n", "<nil>", true},
+        {"r = MapM_SetOverlayColor(1, 1, 1)", "MapM_SetOverlayColor: Failed, invalid argument list\n", "<nil>", true},
+        {"r = MapM_Shake(2)", "MapM_Shake: Failed, invalid argument list\n", "<nil>", true},
+        {"r = select('#', MapM_GetWorldClip(1, 2, 3))", "MapM_GetWorldClip: Failed, invalid argument list\n", "0",
+         true},
+        {"r = MapM_SetNextLevel()", "MapM_SetNextLevel: Failed, invalid argument list\n", "<nil>", true},
+        {"r = MapM_SetMusic('a', 'b')", "MapM_SetMusic: Failed, invalid argument list\n", "<nil>", true},
+        {"r = MapM_SetStaticBGData(1, 1, 1)", "MapM_SetStaticBGData: Failed, invalid argument list\n", "<nil>", true},
+        {"r = MapBGM_CreatePack('a', 'b') DL_PopActiveEntity()", "MapBGM_CreatePack: Failed, invalid argument list\n",
+         "<nil>", true},
+        {"r = MapBGM_SetPackProperty()", "MapBGM_SetPackProperty: Failed, invalid argument list\n", "<nil>", true},
     };
     for (const Case& c : cases) Check(c);
 }
@@ -175,6 +187,8 @@ TEST_F(ScriptFamiliesTest, WrongTargetsNamesAndLetters)
         {"RE_SetEnabledState(true) RE_SetDestruct(true) RE_ApplyPush(1, 2, 3) r = select('#', RE_SetDepth(1))", "",
          "0", false},
         {"r = EM_Exists('This')", "", "false", false},
+        {"r = MapBGM_SetPackProperty('Depth', 1)",
+         "MapBGM_SetPackProperty: Failed, rActiveObject was wrong type, or NULL.\n", "<nil>", true},
     };
     for (const Case& c : noActive) Check(c);
 
@@ -189,6 +203,8 @@ TEST_F(ScriptFamiliesTest, WrongTargetsNamesAndLetters)
         Check({"r = RE_GetData('a', 'N')", "RE_GetData: Failed, rActiveObject was wrong type, or NULL.\n", "<nil>",
                true});
         Check({"r = EM_Exists('This')", "", "true", false});
+        Check({"r = MapBGM_SetPackProperty('Activate')",
+               "MapBGM_SetPackProperty: Failed, rActiveObject was wrong type, or NULL.\n", "<nil>", true});
     }
     library->SetActiveObjectPointer(&plain);
     Check({"r = DL_GetActiveObjectType()", "", "0", false});
@@ -270,6 +286,11 @@ TEST_F(EarlyScriptTest, FunctionsOfMissingManagersFailCleanly)
          "EM_GetDistanceBetweenEntities:  Failed, invalid argument list\n - Pushing dummy value of 10000.0f\n",
          "10000", false},
         {"r = select('#', RE_GetData('a', 'N'))", "RE_GetData: Failed, rActiveObject was wrong type, or NULL.\n", "0",
+         true},
+        {"r = MapM_SetMusic('Theme')", "MapM_SetMusic: Failed, invalid argument list\n", "<nil>", true},
+        {"r = select('#', MapM_GetWorldClip(1, 2))", "MapM_GetWorldClip: Failed, invalid argument list\n", "0", true},
+        {"r = MapBGM_CreatePack('Sky')", "MapBGM_CreatePack: Failed, invalid argument list\n", "<nil>", true},
+        {"r = MapBGM_SetPackProperty('Depth', 1)", "MapBGM_SetPackProperty: Failed, invalid argument list\n", "<nil>",
          true},
     };
     for (const Case& c : cases)
