@@ -16,9 +16,8 @@ namespace
 // tests can place lumps and damage fields exactly.
 std::vector<uint8_t> HandMadeFile(const std::vector<std::pair<std::string, std::string>>& lumps)
 {
-    std::vector<uint8_t> out;
     const char header[] = "0123456789abcdef";
-    out.insert(out.end(), header, header + 16);
+    std::vector<uint8_t> out(header, header + 16);
     out.resize(20);
     PutU32At(out, 16, static_cast<uint32_t>(lumps.size()));
     size_t directory = 0;
