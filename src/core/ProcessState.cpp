@@ -4,6 +4,7 @@
 #include "core/ConsoleCommandRegistry.h"
 #include "core/DebugPrint.h"
 #include "core/EngineRecord.h"
+#include "core/EventDrain.h"
 #include "core/Gears.h"
 #include "core/NamedList.h"
 #include "core/Startup.h"
@@ -20,6 +21,7 @@
 #include "scripting/DataLibrary.h"
 #include "scripting/ScriptHelpers.h"
 #include "world/LineartChunk.h"
+#include "world/TerrainMover.h"
 
 #include <allegro5/allegro.h>
 #include <climits>
@@ -42,6 +44,7 @@ void ResetProcessState()
     CommandArgumentError = false;
     FrameGrabHook = nullptr;
     SetInputStateReaders(nullptr, nullptr);
+    ResetEventDrain();
     // Not reset: the object ID counter, whose values are never given out
     // twice in one process.
 
@@ -64,6 +67,7 @@ void ResetProcessState()
 
     // World.
     LineartChunk::defaultKeepImages = true;
+    gMovementFlags = MovementFlags{false, false, false, false, false};
 
     // Audio.
     AudioManager::ResetProcessValues();

@@ -22,6 +22,7 @@
 #include "scripting/DataLibrary.h"
 #include "scripting/ScriptHelpers.h"
 #include "world/LineartChunk.h"
+#include "world/TerrainMover.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,11 @@ const Row kRows[] = {
     // World.
     {"chunk images kept", [] { LineartChunk::defaultKeepImages = false; },
      [] { return LineartChunk::defaultKeepImages; }},
+    {"movement flags", [] { gMovementFlags = MovementFlags{true, true, true, true, true}; },
+     [] {
+         return !gMovementFlags.climbSlopes && !gMovementFlags.descendSlopes && !gMovementFlags.allowLedgeWalkOff &&
+                !gMovementFlags.landOnOneWayPlatforms && !gMovementFlags.passThroughWalls;
+     }},
     // Audio.
     {"audio switches", [] { AudioManager::blockAudio = AudioManager::blockMusic = AudioManager::blockSound = true; },
      [] { return !AudioManager::blockAudio && !AudioManager::blockMusic && !AudioManager::blockSound; }},

@@ -1,7 +1,18 @@
 #include "world/LineartChunk.h"
 #include "world/LineartLevel.h"
 
+#include "core/EngineRecord.h"
+#include "world/MapManager.h"
+#include "world/WorldTestSupport.h"
+
 #include <gtest/gtest.h>
+
+namespace
+{
+class LineartLevelTest : public WorldTest
+{
+};
+}
 
 TEST(LineartChunk, MaskBitsRowByRowLeastSignificantFirst)
 {
@@ -43,11 +54,11 @@ TEST(LineartChunk, MaskBitsRowByRowLeastSignificantFirst)
     EXPECT_EQ(chunk.GetMaskWidth(), 0u);
 }
 
-TEST(LineartLevel, SolidityAroundTheGrid)
+TEST_F(LineartLevelTest, SolidityAroundTheGrid)
 {
     LineartLevel level;
     // Never allocated: every point lies outside a 0 by 0 grid.
-    EXPECT_TRUE(level.IsSolidAt(5, 5, true));
+    EXPECT_TRUE(level.IsSolidAt(5, 5));
 
     level.AllocateGrid(2, 1);
     level.AllocateGrid(5, 5);  // ignored once a size is set
@@ -82,10 +93,13 @@ TEST(LineartLevel, SolidityAroundTheGrid)
         {20, -40, false, true}, {5, 5, false, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(level.IsSolidAt(c.x, c.y, c.openSky), c.solid) << c.x << "," << c.y << " sky " << c.openSky;
+    {
+        GetMapManager()->openSky = c.openSky;
+        EXPECT_EQ(level.IsSolidAt(c.x, c.y), c.solid) << c.x << "," << c.y << " sky " << c.openSky;
+    }
 
     level.ClearGrid();
     level.GetSizeInChunks(&columns, &rows);
     EXPECT_EQ(columns, 0u);
-    EXPECT_TRUE(level.IsSolidAt(0, 0, true));
+    EXPECT_TRUE(level.IsSolidAt(0, 0));
 }
