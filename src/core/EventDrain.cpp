@@ -49,3 +49,8 @@ void ResetEventDrain()
     if (gReplayReady) al_destroy_user_event_source(&gReplaySource);
     gReplayReady = false;
 }
+
+bool EventDrainHasSource()
+{
+    return gReplayReady;
+}

@@ -15,5 +15,7 @@ int DropQueuedEvents(ALLEGRO_EVENT_QUEUE* queue);
 // True for the event types the drain keeps.
 bool IsKeptThroughDrain(unsigned type);
 
-// Destroys the drain's event source (the process reset).
+// Destroys the drain's event source (the process reset); until the next
+// drain that keeps an event there is none.
 void ResetEventDrain();
+bool EventDrainHasSource();
