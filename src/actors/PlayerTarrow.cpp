@@ -28,10 +28,12 @@ void DropToGround(Hitbox* box)
     map->GetLevel()->GetSizeInPixels(&levelWidth, &levelHeight);
     if (map->openSky && box->bottom < kHighestDropStart)
     {
-        float lift = kHighestDropStart - box->bottom;
-        box->top += lift;
-        box->y += lift;
+        // Moved by its edges, not by the distance, which a float this far
+        // out cannot add back exactly.
+        float height = box->bottom - box->top, anchor = box->y - box->top;
         box->bottom = kHighestDropStart;
+        box->top = kHighestDropStart - height;
+        box->y = box->top + anchor;
     }
     while (!map->IsBottomRowBlocked(*box) && TruncateToInt(box->bottom) < levelHeight)
     {

@@ -166,10 +166,14 @@ void LineartLevel::GetVisibleRange(int* x0, int* y0, int* x1, int* y1) const
         range[1] = TruncateToInt(view.top / height - 2.0f);
         range[2] = TruncateToInt(view.right / width + 2.0f);
         range[3] = TruncateToInt(view.bottom / height + 2.0f);
-        if (range[0] <= 0) range[0] = 0;
-        if (range[1] <= 0) range[1] = 0;
-        if (range[2] >= static_cast<int>(columns)) range[2] = static_cast<int>(columns);
-        if (range[3] >= static_cast<int>(rows)) range[3] = static_cast<int>(rows);
+        const int limits[4] = {static_cast<int>(columns), static_cast<int>(rows), static_cast<int>(columns),
+                               static_cast<int>(rows)};
+        // Held inside [0, size]: past either end a range is simply empty.
+        for (int i = 0; i < 4; i++)
+        {
+            if (range[i] <= 0) range[i] = 0;
+            if (range[i] >= limits[i]) range[i] = limits[i];
+        }
     }
     if (x0) *x0 = range[0];
     if (y0) *y0 = range[1];
