@@ -153,7 +153,7 @@ double TimeLoad(bool* loaded)
     if (lumps.GetMapType(kMapInfoLumpName) == kMapTypeLineart) level = lumps.GetLineartLevel(kMapInfoLumpName);
     lumps.PrecacheLevel(level);
     *loaded = level != nullptr;
-    if (level) benchmark::DoNotOptimize(level->IsSolidAt(100, 900, true));
+    if (level) benchmark::DoNotOptimize(level->IsSolidAt(100, 900));
     delete level;
     lumps.Close();
     return Seconds(start);

@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         {
             lumps.PrecacheLevel(level);
             for (int y = -2; y < 40; y += 3)
-                for (int x = -2; x < 40; x += 3) level->IsSolidAt(x, y, true);
+                for (int x = -2; x < 40; x += 3) level->IsSolidAt(x, y);
             delete level;
         }
     }

@@ -1,12 +1,50 @@
 #include "actors/PlayerTarrow.h"
 
 #include "core/EngineRecord.h"
+#include "core/Truncate.h"
 #include "world/Camera.h"
+#include "world/LineartLevel.h"
+#include "world/MapManager.h"
 
 #include <cmath>
 
 namespace
 {
+// Above the level under open sky only entities can stop a fall; a start
+// higher than this above the level's top drops from this height.
+const float kHighestDropStart = -65536.0f;
+
+// Moves the box down a pixel at a time while the row just below it is clear.
+// The drop ends at the level's bottom edge at the latest (rows below it are
+// solid for any box with a column), and where the float edge stops changing.
+void DropToGround(Hitbox* box)
+{
+    MapManager* map = GetMapManager();
+    if (!map || !map->IsLevelLoaded()) return;
+    if (!std::isfinite(box->left) || !std::isfinite(box->right) || !std::isfinite(box->top) ||
+        !std::isfinite(box->bottom))
+        return;
+    int levelWidth = 0, levelHeight = 0;
+    map->GetLevel()->GetSizeInPixels(&levelWidth, &levelHeight);
+    if (map->openSky && box->bottom < kHighestDropStart)
+    {
+        // Moved by its edges, not by the distance, which a float this far
+        // out cannot add back exactly.
+        float height = box->bottom - box->top, anchor = box->y - box->top;
+        box->bottom = kHighestDropStart;
+        box->top = kHighestDropStart - height;
+        box->y = box->top + anchor;
+    }
+    while (!map->IsBottomRowBlocked(*box) && TruncateToInt(box->bottom) < levelHeight)
+    {
+        float next = box->bottom + 1.0f;
+        if (next == box->bottom) break;
+        box->top += 1.0f;
+        box->y += 1.0f;
+        box->bottom = next;
+    }
+}
+
 // Scripts may pass any int; the magnitude of INT_MIN is still defined here.
 unsigned char ModeMagnitude(int mode)
 {
@@ -127,4 +165,15 @@ void PlayerTarrow::SetCameraVars(int xMode, float xA, float xB, int yMode, float
     followBX = xB;
     followAY = yA;
     followBY = yB;
+}
+
+void PlayerTarrow::PlaceOnGround()
+{
+    DropToGround(&hitbox);
+    // The contact flags and the animation counters follow here with the
+    // player's own physics.
+    if (Camera* camera = GetActiveCamera())
+    {
+        for (int i = 0; i < 1000; i++) camera->CenterOnPlayer();
+    }
 }

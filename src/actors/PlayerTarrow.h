@@ -41,6 +41,10 @@ public:
     // lead; any other mode resets the lead.
     void SetCameraVars(int xMode, float xA, float xB, int yMode, float yA, float yB);
 
+    // Drops the box onto the ground below it, then brings the active camera
+    // all the way to the player, so the first frame of a level finds it there.
+    void PlaceOnGround();
+
     // The record the rest of the game reads and writes.
     Hitbox hitbox;
     float vx;

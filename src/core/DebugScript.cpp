@@ -5,6 +5,7 @@
 
 #include "core/DebugPrint.h"
 #include "core/EngineRecord.h"
+#include "core/EventDrain.h"
 #include "scripting/ScriptProperty.h"
 
 #include <allegro5/allegro.h>
@@ -61,13 +62,8 @@ int Debug_ForcePrint(lua_State* state)
 
 int Debug_DropEvents(lua_State*)
 {
-    ALLEGRO_EVENT_QUEUE* queue = GetEngineRecord()->eventQueue;
-    if (queue)
-    {
-        while (al_drop_next_event(queue))
-        {
-        }
-    }
+    // The same drain as after a map load: releases and the close request stay.
+    DropQueuedEvents(GetEngineRecord()->eventQueue);
     return 0;
 }
 

@@ -153,10 +153,12 @@ void DrawFrameRate(float x, float y, bool blend)
 }
 
 // What installing a menu gear undoes of a level: the camera's zones, polygons
-// and control script, and every entity but the player.
+// and control script, the map (its clean-up script runs), and every entity
+// but the player.
 void LeaveLevel()
 {
     if (Camera* camera = GetActiveCamera()) camera->Reset();
+    if (MapManager* map = GetMapManager()) map->UnloadMap();
     if (EntityManager* entities = GetEntityManager())
     {
         entities->ClearNonPersistent();
@@ -250,6 +252,7 @@ void GameGear_Timer(LoopState* state)
     DebugPrint("Hotkeys\n");
     DebugPrint("GUI\n");
     DebugPrint("Map Manager\n");
+    if (MapManager* map = GetMapManager()) map->Update();
     DebugPrint("Entity Manager\n");
     if (EntityManager* entities = GetEntityManager()) entities->Update();
     DebugPrint("Camera Manager\n");
@@ -276,6 +279,8 @@ void GameGear_Render(LoopState* state)
     }
     if (EntityManager* entities = GetEntityManager()) entities->Render();
     DebugPrint("Rendered Entities\n");
+    if (MapManager* map = GetMapManager()) map->Render();
+    DebugPrint("Rendered Map\n");
     CloseFrame(kGameFrame, state);
 }
 

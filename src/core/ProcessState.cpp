@@ -4,6 +4,7 @@
 #include "core/ConsoleCommandRegistry.h"
 #include "core/DebugPrint.h"
 #include "core/EngineRecord.h"
+#include "core/EventDrain.h"
 #include "core/Gears.h"
 #include "core/NamedList.h"
 #include "core/Startup.h"
@@ -21,6 +22,7 @@
 #include "scripting/ScriptHelpers.h"
 #include "world/LineartChunk.h"
 #include "world/MapBGModule.h"
+#include "world/TerrainMover.h"
 
 #include <allegro5/allegro.h>
 #include <climits>
@@ -43,6 +45,7 @@ void ResetProcessState()
     CommandArgumentError = false;
     FrameGrabHook = nullptr;
     SetInputStateReaders(nullptr, nullptr);
+    ResetEventDrain();
     // Not reset: the object ID counter, whose values are never given out
     // twice in one process.
 
@@ -66,6 +69,7 @@ void ResetProcessState()
     // World.
     LineartChunk::defaultKeepImages = true;
     ResetBGStaticView();
+    gMovementFlags = MovementFlags{false, false, false, false, false};
 
     // Audio.
     AudioManager::ResetProcessValues();

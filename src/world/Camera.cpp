@@ -6,6 +6,7 @@
 #include "core/EngineRecord.h"
 #include "core/NamedList.h"
 #include "core/TextHelpers.h"
+#include "core/Truncate.h"
 #include "scripting/LuaManager.h"
 #include "world/MapManager.h"
 
@@ -210,7 +211,9 @@ void Camera::CenterOnPlayer()
     if (!player) return;
     float x = 0.0f, y = 0.0f;
     player->ComputeCameraTarget(&x, &y);
-    CenterOn(static_cast<int>(x), static_cast<int>(y));
+    // A player placed anywhere (a script's start far off the map) still
+    // converts without undefined behaviour.
+    CenterOn(TruncateToInt(x), TruncateToInt(y));
 }
 
 void Camera::CenterOn(int x, int y)
@@ -223,7 +226,7 @@ void Camera::CenterOn(int x, int y)
     EngineRecord* e = GetEngineRecord();
     SetSize(static_cast<int>(static_cast<float>(e->logicalWidth) / zoom),
             static_cast<int>(static_cast<float>(e->logicalHeight) / zoom));
-    MoveBy(static_cast<int>(static_cast<float>(x) - anchorX), static_cast<int>(static_cast<float>(y) - anchorY));
+    MoveBy(TruncateToInt(static_cast<float>(x) - anchorX), TruncateToInt(static_cast<float>(y) - anchorY));
 }
 
 void Camera::CenterOnBox(int x1, int y1, int x2, int y2)

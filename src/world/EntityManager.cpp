@@ -10,6 +10,7 @@
 #include "world/EventSequencer.h"
 #include "world/MapManager.h"
 #include "world/RootEntity.h"
+#include "world/TerrainMover.h"
 
 #include <GL/gl.h>
 #include <algorithm>
@@ -199,6 +200,19 @@ bool EntityManager::IsSolidAt(int x, int y)
             return true;
         }
     }
+    // One-way platforms hold only while a move asks for them.
+    if (!gMovementFlags.landOnOneWayPlatforms) return false;
+    NamedList* ladders = GetSpecialList("Ladder List");
+    if (!ladders) return false;
+    for (void* data = ladders->Begin(); data; data = ladders->Next())
+    {
+        RootEntity* entity = static_cast<RootEntity*>(data);
+        if (!IsPendingRemoval(entity) && entity->IsCollidable() && entity->IsSolidAt(x, y))
+        {
+            ladders->EndIteration();
+            return true;
+        }
+    }
     return false;
 }
 
@@ -323,6 +337,16 @@ void EntityManager::RegisterSpecialObject(const char* list, const char* name, Ro
 void EntityManager::RegisterSpecialObject(const char* list, const char* name, RootEntity* entity)
 {
     RegisterSpecialObject(list, name, entity, NullDeleter);
+}
+
+NamedList* EntityManager::AddSpecialList(const char* name)
+{
+    if (!name) return nullptr;
+    NamedList* sub = GetSpecialList(name);
+    if (sub) return sub;
+    sub = new NamedList(false);
+    specialLists->PushBack(name, sub, DeleteNamedList);
+    return sub;
 }
 
 NamedList* EntityManager::GetSpecialList(const char* name)

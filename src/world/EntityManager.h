@@ -72,6 +72,9 @@ public:
     void RegisterSpecialObject(const char* list, const char* name, RootEntity* entity, ListDeleter deleter);
     void RegisterSpecialObject(const char* list, const char* name, RootEntity* entity);
     NamedList* GetSpecialList(const char* name);
+    // The sub-list of that name, made (non-owning) when missing. The game
+    // makes none; InitSpecialLists is the place for those it would keep.
+    NamedList* AddSpecialList(const char* name);
     void DetachFromSpecialLists(RootEntity* entity);
     void ClearSpecialLists();
     void PrintSpecialLists();

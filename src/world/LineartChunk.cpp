@@ -1,5 +1,7 @@
 #include "world/LineartChunk.h"
 
+#include "core/EngineRecord.h"
+#include "core/OptionsManager.h"
 #include "graphics/ImageData.h"
 #include "graphics/LumpFormat.h"
 #include "graphics/Texture.h"
@@ -129,4 +131,56 @@ void LineartChunk::UnloadTextures()
     frontList = 0;
     delete frontTexture;
     frontTexture = nullptr;
+}
+
+namespace
+{
+// Replays the layer's list, or compiles it while drawing it the first time.
+void DrawLayer(unsigned* list, const Texture* texture)
+{
+    if (*list)
+    {
+        glCallList(*list);
+        return;
+    }
+    *list = glGenLists(1);
+    if (*list) glNewList(*list, GL_COMPILE_AND_EXECUTE);
+    texture->Bind();
+    texture->PushOffset();
+    texture->DrawQuad();
+    texture->PopOffset();
+    if (*list) glEndList();
+}
+}
+
+void LineartChunk::Render()
+{
+    if (!backTexture) return;
+    DrawLayer(&backList, backTexture);
+    if (frontTexture)
+    {
+        glTranslatef(0.0f, 0.0f, 0.5f);
+        DrawLayer(&frontList, frontTexture);
+        glTranslatef(0.0f, 0.0f, -0.5f);
+    }
+    OptionsManager* options = GetOptionsManager();
+    if (!options || !options->GetBool("ShowHitboxes") || !mask) return;
+    glDisable(GL_TEXTURE_2D);
+    glColor4f(0.0f, 0.0f, 1.0f, 0.25f);
+    glBegin(GL_QUADS);
+    for (unsigned y = 0; y < maskHeight; y++)
+    {
+        for (unsigned x = 0; x < maskWidth; x++)
+        {
+            if (!IsSolidAt(x, y)) continue;
+            float left = static_cast<float>(x), top = static_cast<float>(y);
+            glVertex2f(left, top);
+            glVertex2f(left + 1.0f, top);
+            glVertex2f(left + 1.0f, top + 1.0f);
+            glVertex2f(left, top + 1.0f);
+        }
+    }
+    glEnd();
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glEnable(GL_TEXTURE_2D);
 }

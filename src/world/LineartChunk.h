@@ -41,6 +41,13 @@ public:
     void LoadTextures();
     void UnloadTextures();
     bool IsLoaded() const { return backTexture != nullptr; }
+    // Draws at the current origin (the chunk's top-left corner): the back
+    // layer, the front layer half a unit nearer, and with the option
+    // "ShowHitboxes" the solid pixels in translucent blue. Each layer is one
+    // display list, compiled while it is first drawn.
+    void Render();
+    unsigned GetBackList() const { return backList; }
+    unsigned GetFrontList() const { return frontList; }
 
     void SetKeepImages(bool keep) { keepImages = keep; }
     unsigned GetMaskWidth() const { return maskWidth; }

@@ -32,10 +32,22 @@ public:
     int GetExtraValue() const { return extraValue; }
     const char* GetExtraText() const { return extraText; }
 
-    // Outside the grid is solid, except above the level while openSky is
-    // set (the MapManager's flag): there a point reads like the level's top
-    // row in its column. A cell without a chunk is free.
-    bool IsSolidAt(int x, int y, bool openSky) const;
+    // Outside the grid is solid, except above the level while the
+    // MapManager's openSky is set (as it is while there is no MapManager):
+    // there a point reads like the level's top row in its column. A cell
+    // without a chunk is free.
+    bool IsSolidAt(int x, int y) const;
+
+    // The chunks near the active camera's view, half-open: columns
+    // x0 <= c < x1 and rows y0 <= r < y1. Always inside the grid (empty
+    // without a camera or when the view lies off the level).
+    void GetVisibleRange(int* x0, int* y0, int* x1, int* y1) const;
+    // Once per tick: chunks out of the range for 301 ticks drop their
+    // textures; chunks in it upload theirs, without the loading screen.
+    void Update();
+    // Once per frame: the chunks in the range at the back layer's depth,
+    // through the active camera's view.
+    void Render();
 
     void ClearGrid();
 

@@ -1,12 +1,48 @@
 #include "world/MapManager.h"
 
+#include "actors/PlayerTarrow.h"
+#include "core/DebugPrint.h"
+#include "core/EngineRecord.h"
+#include "core/EventDrain.h"
 #include "core/TextHelpers.h"
+#include "core/Truncate.h"
 #include "graphics/Font.h"
+#include "graphics/LoadInterrupt.h"
+#include "graphics/VeskoLumpManager.h"
+#include "scripting/LuaManager.h"
+#include "world/Camera.h"
+#include "world/EntityManager.h"
 #include "world/LineartLevel.h"
 #include "world/MapBGModule.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <strings.h>
+#include <sys/stat.h>
+
+namespace
+{
+const char* const kMapScriptFolder = "Data/Scripts/Maps/";
+
+// A script is looked for on the disk, and only a regular file counts: a
+// folder of that name opens for reading too.
+bool ScriptFileExists(const std::string& path)
+{
+    FILE* file = fopen(path.c_str(), "rb");
+    if (!file) return false;
+    struct stat info;
+    bool regular = fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode);
+    fclose(file);
+    return regular;
+}
+
+void SetLoadingScreenSuppressed(bool on)
+{
+    if (LoadInterrupt* screen = GetLoadInterrupt()) screen->suppressed = on;
+}
+}
 
 MapManager::MapManager()
     : restartRequested(false), openSky(true), mapName(nullptr), zoom(1.0f), levelLoaded(false), level(nullptr),
@@ -82,4 +118,203 @@ void MapManager::BeginWarp()
     if (levelEnding) return;
     levelEnding = true;
     levelEndTick = 172;
+}
+
+bool MapManager::LoadMapFile(const char* name)
+{
+    if (!name) return false;
+    if (strlen(name) > kMaxMapNameLength)
+    {
+        DebugForcePrint("[LoadMapFile] Failed, the map name %s is longer than %zu characters.\n", name,
+                        kMaxMapNameLength);
+        return false;
+    }
+    // The name may be the current map name itself (a restart), which is
+    // replaced below.
+    const std::string mapWord = name;
+
+    DebugPushPrint(true, "[LoadMapFile] Begin\n");
+    DebugPrint("Pathname was %s\n", mapWord.c_str());
+    SetLoadingScreenSuppressed(true);
+    auto fail = [](const char* line) {
+        DebugPopPrint("%s", line);
+        SetLoadingScreenSuppressed(false);
+        return false;
+    };
+
+    const std::string path = "Data/Maps/" + mapWord + ".vlf";
+    DebugPrint("Modified to %s\n", path.c_str());
+    SetMapName(mapWord.c_str());
+
+    VeskoLumpManager* lumps = GetVeskoLumpManager();
+    if (lumps) lumps->Open(path.c_str());
+    if (!lumps || !lumps->IsFileOpen()) return fail("[LoadMapFile] Failed, file i/o error.\n");
+
+    EngineRecord* e = GetEngineRecord();
+    Camera* camera = GetActiveCamera();
+    if (camera)
+    {
+        camera->SetBoundaries(0, 0, e->logicalWidth, e->logicalHeight);
+        camera->SetSize(e->logicalWidth, e->logicalHeight);
+        camera->SetBoundariesSet(false);
+        camera->ResetModes();
+    }
+
+    int mapWidth = 0, mapHeight = 0;
+    int type = lumps->GetMapType("AMapInfo");
+    DebugPrint("Map type was %i\n", type);
+    if (type == -1) return fail("[LoadMapFile] Failed, type was invalid or no MapInfo found.\n");
+    if (type == 1)
+    {
+        DebugPrint("Map was 2D Line Art 2Depth\n");
+        LineartLevel* built = lumps->GetLineartLevel("AMapInfo");
+        if (!built) return fail("[LoadMapFile] Failed, problem loading level.\n");
+        SetLevel(built);
+        DebugPrint("Precaching level\n");
+        lumps->PrecacheLevel(built);
+        DebugPrint("Storing sizes\n");
+        built->GetSizeInPixels(&mapWidth, &mapHeight);
+        DebugPrint("Finished 2D Line Art 2Depth\n");
+    }
+    // Any other type builds no level: the one before, if any, stays.
+
+    playerStartX = 50.0f;
+    playerStartY = 50.0f;
+    EntityManager* entities = GetEntityManager();
+    if (entities) entities->ClearNonPersistent();
+    ClearBackground();
+    if (camera) camera->SetBoundaries(0, 0, mapWidth, mapHeight);
+    if (entities) entities->ClearSpecialLists();
+
+    DebugPrint("Executing Lua\n");
+    ExecLua(mapWord.c_str());
+    DebugPrint("Complete!\n");
+
+    DebugPrint("Setting Camera\n");
+    // The script may have made another camera active.
+    camera = GetActiveCamera();
+    if (camera && !camera->AreBoundariesSet()) camera->SetBoundaries(0, 0, mapWidth, mapHeight);
+    PlayerTarrow* player = GetPlayer();
+    if (player) player->SetPositionAutoCenter(playerStartX, playerStartY, playerStartZ);
+
+    DebugPopPrint("[LoadMapFile] Done\n");
+    SetLoadingScreenSuppressed(false);
+    // Here the flight-meter HUD is shown, once the GUI is part of the engine.
+
+    // What piled up during the load is not replayed.
+    DropQueuedEvents(e->eventQueue);
+
+    // Here the level intro starts (BeginLevelIntro), once the level flow
+    // runs it to its end.
+
+    if (player) player->PlaceOnGround();
+    return true;
+}
+
+void MapManager::ExecLua(const char* name)
+{
+    if (!name) return;
+    DebugPushPrintOption("TRUE", "[ExecLua] Begin\n");
+    DebugPrint("Pathname was %s\n", name);
+    const std::string paths[2] = {kMapScriptFolder + std::string(name) + ".lua",
+                                  kMapScriptFolder + std::string(name) + "/0Init.lua"};
+    bool found = false;
+    for (const std::string& path : paths)
+    {
+        DebugPrint("Checking %s\n", path.c_str());
+        if (!ScriptFileExists(path)) continue;
+        DebugPrint("Success!\n");
+        if (LuaManager* lua = GetLuaManager()) lua->ExecuteLuaFile(path.c_str(), 1, "N", -2.0);
+        found = true;
+        break;
+    }
+    if (!found) DebugPrint("No matching script found in either standard location.\n");
+    DebugPopPrint("[ExecLua] Done\n");
+}
+
+void MapManager::UnloadMap()
+{
+    UnloadLevel();
+    if (mapName)
+    {
+        const std::string path = kMapScriptFolder + std::string(mapName) + " Clean.lua";
+        DebugForcePrint("Checking %s\n", path.c_str());
+        if (ScriptFileExists(path))
+        {
+            DebugForcePrint("Exists.  Executing!\n");
+            if (LuaManager* lua = GetLuaManager()) lua->ExecuteScript(path.c_str());
+        }
+    }
+    ClearBackground();
+    SetMapName(nullptr);
+}
+
+bool MapManager::IsSolidAt(int x, int y)
+{
+    if (!IsLevelLoaded()) return true;
+    if (level->IsSolidAt(x, y)) return true;
+    EntityManager* entities = GetEntityManager();
+    return entities && entities->IsSolidAt(x, y);
+}
+
+bool MapManager::IsColumnClear(int x, int y0, int y1)
+{
+    for (int y = y0; y < y1; y++)
+        if (IsSolidAt(x, y)) return false;
+    return true;
+}
+
+bool MapManager::IsRowClear(int y, int x0, int x1)
+{
+    for (int x = x0; x < x1; x++)
+        if (IsSolidAt(x, y)) return false;
+    return true;
+}
+
+bool MapManager::IsRowBlocked(int y, int x0, int x1)
+{
+    return !IsRowClear(y, x0, x1);
+}
+
+bool MapManager::IsBottomRowBlocked(Hitbox box)
+{
+    return IsRowBlocked(TruncateToInt(box.bottom), TruncateToInt(box.left), TruncateToInt(box.right));
+}
+
+bool MapManager::IsBlockedAbove(Hitbox box)
+{
+    return !IsRowClear(TruncateToInt(box.top - 1.0f), TruncateToInt(box.left), TruncateToInt(box.right));
+}
+
+bool MapManager::IsBlockedBelow(Hitbox box)
+{
+    return !IsRowClear(TruncateToInt(box.bottom + 1.0f), TruncateToInt(box.left), TruncateToInt(box.right));
+}
+
+bool MapManager::IsBlockedLeft(Hitbox box)
+{
+    return !IsColumnClear(TruncateToInt(box.left - 1.0f), TruncateToInt(box.top), TruncateToInt(box.bottom));
+}
+
+bool MapManager::IsBlockedRight(Hitbox box)
+{
+    return !IsColumnClear(TruncateToInt(box.right + 1.0f), TruncateToInt(box.top), TruncateToInt(box.bottom));
+}
+
+void MapManager::Update()
+{
+    // Before this, in the level flow's order: the credits, the ending, the
+    // intro (which ends the update while it counts), the level end and the
+    // fade.
+    UpdateBackground();
+    if (IsLevelLoaded()) level->Update();
+    StepShake();
+}
+
+void MapManager::Render()
+{
+    // Before this: the intro screen.
+    if (IsLevelLoaded()) level->Render();
+    // After it: the credits pages, the ending screen, the fade and the
+    // overlay.
 }

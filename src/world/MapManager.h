@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/Hitbox.h"
 #include "graphics/Color.h"
+
+#include <cstddef>
 
 class Font;
 class LineartLevel;
@@ -24,6 +27,47 @@ public:
     void UnloadLevel();
     LineartLevel* GetLevel() const { return level; }
     bool IsLevelLoaded() const { return levelLoaded && level; }
+
+    // The longest map name: the clean-up script's path built from it must
+    // fit in 256 bytes with its folder, suffix and terminating zero.
+    static const size_t kMaxMapNameLength = 227;
+
+    // Opens "Data/Maps/<name>.vlf", builds its level, clears the previous
+    // map's entities, runs the map script and places the player on the
+    // ground at the start. False, after a failure line, when the file, its
+    // map information or its level cannot be had; the previous map's
+    // entities and level then stay.
+    bool LoadMapFile(const char* name);
+    // Runs "Data/Scripts/Maps/<name>.lua", else "Data/Scripts/Maps/<name>/
+    // 0Init.lua", with the one argument -2; regular files on the disk only.
+    void ExecLua(const char* name);
+    // Drops the level, runs "Data/Scripts/Maps/<name> Clean.lua" when it is
+    // there and forgets the map name.
+    void UnloadMap();
+
+    // World solidity: everything while no level is loaded; else the level's
+    // masks (outside the grid solid, open sky above it), then any solid
+    // entity.
+    bool IsSolidAt(int x, int y);
+    // Half-open scans from the lower coordinate up: y0 <= y < y1 and
+    // x0 <= x < x1. An empty range is clear and not blocked.
+    bool IsColumnClear(int x, int y0, int y1);
+    bool IsRowClear(int y, int x0, int x1);
+    bool IsRowBlocked(int y, int x0, int x1);
+    // Box queries: the +-1 is applied to the float edges, then every edge is
+    // truncated toward zero. The row just below the box (its excluded
+    // bottom edge), the row above it, the second row below it, the column
+    // left of it and the second column right of it.
+    bool IsBottomRowBlocked(Hitbox box);
+    bool IsBlockedAbove(Hitbox box);
+    bool IsBlockedBelow(Hitbox box);
+    bool IsBlockedLeft(Hitbox box);
+    bool IsBlockedRight(Hitbox box);
+
+    // Once per game tick: streams the level's chunk textures.
+    void Update();
+    // Once per game frame, after the entities: the level's layers.
+    void Render();
 
     const char* GetMapName() const { return mapName; }
     void SetMapName(const char* name);
@@ -71,9 +115,6 @@ public:
     void ClearBackground();
     void RenderBackground();
     MapBGModule* GetBackgroundModule() const { return backgroundModule; }
-    // World solidity of one pixel: everything is solid without a level;
-    // otherwise the level's masks, then any solid entity.
-    bool IsSolidAt(int x, int y);
     // --- end of the screen effects block ---
 
     // Set by the dying player; the game gear restarts the map at the end of

@@ -87,11 +87,3 @@ void MapManager::RenderBackground()
 {
     if (backgroundModule) backgroundModule->Render();
 }
-
-bool MapManager::IsSolidAt(int x, int y)
-{
-    if (!IsLevelLoaded()) return true;
-    if (level->IsSolidAt(x, y, openSky)) return true;
-    EntityManager* entities = GetEntityManager();
-    return entities && entities->IsSolidAt(x, y);
-}

@@ -2,8 +2,14 @@
 #include "core/EngineRecord.h"
 #include "world/Camera.h"
 #include "world/CameraManager.h"
+#include "world/MapManager.h"
+#include "world/WorldTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
 
 TEST(PlayerTarrow, TheRecordAfterConstruction)
 {
@@ -106,4 +112,93 @@ TEST(PlayerTarrow, TheDeadZoneIsMeasuredFromTheActiveCamerasCentre)
     EXPECT_EQ(y, 90.0f);
     delete GetEngineRecord()->cameraManager;
     GetEngineRecord()->cameraManager = nullptr;
+}
+
+namespace
+{
+class PlaceOnGroundTest : public WorldTest
+{
+};
+}
+
+TEST_F(PlaceOnGroundTest, TheDropEndsOnTheGroundOrAtTheLevelsEdge)
+{
+    // 64 by 64: ground from row 40, but for a pit in columns 40 to 59.
+    std::vector<std::string> rows(64, std::string(64, '.'));
+    for (int y = 40; y < 64; y++)
+        for (int x = 0; x < 64; x++) rows[y][x] = x >= 40 && x < 60 ? '.' : '#';
+    MapManager* map = GetMapManager();
+    map->SetLevel(LevelFromPicture(rows));
+
+    // The box as the player's, 15 by 22 with its anchor at the top left.
+    PlayerTarrow* player = GetPlayer();
+    auto place = [player](float x, float y) {
+        Hitbox& box = player->hitbox;
+        box.left = box.x = x;
+        box.right = x + 15;
+        box.top = box.y = y;
+        box.bottom = y + 22;
+    };
+    struct Case
+    {
+        const char* what;
+        float x, y;
+        bool openSky;
+        float bottom;
+    } cases[] = {
+        {"onto the ground", 10, 5, true, 40},
+        {"already standing", 10, 18, true, 40},
+        {"from far above", 10, -1e7f, true, 40},
+        {"from too high for one more pixel", 10, -1e30f, true, 40},
+        {"above a closed sky", 10, -30, false, -8},
+        {"below the level", 10, 100, true, 122},
+        {"too low for one more pixel", 10, 3e38f, true, 3e38f},
+        {"down a pit to the level's bottom", 42, 5, true, 64},
+    };
+    for (const Case& c : cases)
+    {
+        map->openSky = c.openSky;
+        place(c.x, c.y);
+        float height = player->hitbox.bottom - player->hitbox.top;
+        player->PlaceOnGround();
+        const Hitbox* box = player->GetHitboxPtr();
+        EXPECT_EQ(box->bottom, c.bottom) << c.what;
+        // The box keeps its size and its anchor on its top edge, as far as
+        // floats this far out hold them.
+        EXPECT_EQ(box->bottom - box->top, height) << c.what;
+        EXPECT_EQ(box->y, box->top) << c.what;
+        EXPECT_EQ(box->left, c.x) << c.what;
+    }
+    map->openSky = true;
+
+    // A box without columns finds no ground: it stops at the level's bottom.
+    place(10, 5);
+    player->hitbox.right = player->hitbox.left;
+    player->PlaceOnGround();
+    EXPECT_EQ(player->hitbox.bottom, 64.0f);
+    // Edges that are no number stay where they are.
+    place(10, NAN);
+    player->PlaceOnGround();
+    EXPECT_TRUE(std::isnan(player->hitbox.top));
+
+    // Without a level nothing is free: the player stays.
+    map->UnloadLevel();
+    place(10, 5);
+    player->PlaceOnGround();
+    EXPECT_EQ(player->hitbox.top, 5.0f);
+}
+
+TEST_F(PlaceOnGroundTest, TheCameraArrivesAtThePlayer)
+{
+    Camera* camera = GetActiveCamera();
+    camera->SetBoundaries(-10000, -10000, 10000, 10000);
+    PlayerTarrow* player = GetPlayer();
+    // Far from the view: at most 7 pixels a call, so it takes hundreds of
+    // calls. Without a level there is no drop.
+    player->SetPositionAutoCenter(3000.5f, 41, 0);
+    player->PlaceOnGround();
+    Hitbox view = camera->GetViewHitbox();
+    // The box centre (3008, 52), truncated.
+    EXPECT_EQ(view.x, 3008.0f);
+    EXPECT_EQ(view.y, 52.0f);
 }

@@ -5,6 +5,7 @@
 #include "core/ConsoleCommandRegistry.h"
 #include "core/DebugPrint.h"
 #include "core/EngineRecord.h"
+#include "core/EventDrain.h"
 #include "core/Gears.h"
 #include "core/NamedList.h"
 #include "core/ProcessState.h"
@@ -21,8 +22,10 @@
 #include "platform/Socket.h"
 #include "scripting/DataLibrary.h"
 #include "scripting/ScriptHelpers.h"
+#include "support/EngineFixture.h"
 #include "world/LineartChunk.h"
 #include "world/MapBGModule.h"
+#include "world/TerrainMover.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +64,20 @@ const Row kRows[] = {
      [] { return ConsoleCommandRegistry().GetCount() == 0 && !FindConsoleCommand("Cmd") &&
                  (RegisterConsoleCommand("Cmd", NoCommand), !FindConsoleCommand("CMD")); }},
     {"command argument error", [] { CommandArgumentError = true; }, [] { return !CommandArgumentError; }},
+    {"event drain source",
+     [] {
+         ALLEGRO_EVENT_QUEUE* queue = al_create_event_queue();
+         ALLEGRO_EVENT_SOURCE source;
+         al_init_user_event_source(&source);
+         al_register_event_source(queue, &source);
+         ALLEGRO_EVENT close = {};
+         close.type = ALLEGRO_EVENT_DISPLAY_CLOSE;
+         al_emit_user_event(&source, &close, nullptr);
+         DropQueuedEvents(queue);
+         al_destroy_user_event_source(&source);
+         al_destroy_event_queue(queue);
+     },
+     [] { return !EventDrainHasSource(); }},
     {"frame grab hook", [] { FrameGrabHook = NoHook; }, [] { return FrameGrabHook == nullptr; }},
     // Scripting.
     {"silence flag", [] { ScriptSilenceFlag = true; }, [] { return !ScriptSilenceFlag; }},
@@ -84,6 +101,11 @@ const Row kRows[] = {
     {"background view transform", [] { gBGStaticView = BGStaticView{2.0f, 0.5f, 100.0f, -20.0f}; },
      [] { return gBGStaticView.scaleX == 1.0f && gBGStaticView.scaleY == 1.0f && gBGStaticView.offsetX == 0.0f &&
                  gBGStaticView.offsetY == 0.0f; }},
+    {"movement flags", [] { gMovementFlags = MovementFlags{true, true, true, true, true}; },
+     [] {
+         return !gMovementFlags.climbSlopes && !gMovementFlags.descendSlopes && !gMovementFlags.allowLedgeWalkOff &&
+                !gMovementFlags.landOnOneWayPlatforms && !gMovementFlags.passThroughWalls;
+     }},
     // Audio.
     {"audio switches", [] { AudioManager::blockAudio = AudioManager::blockMusic = AudioManager::blockSound = true; },
      [] { return !AudioManager::blockAudio && !AudioManager::blockMusic && !AudioManager::blockSound; }},
@@ -98,6 +120,7 @@ const Row kRows[] = {
 
 TEST(ProcessState, TheResetPutsEveryValueBesideTheRecordBack)
 {
+    ASSERT_TRUE(EnsureAllegroSystem());
     for (const Row& row : kRows) row.change();
     ResetProcessState();
     for (const Row& row : kRows) EXPECT_TRUE(row.atStart()) << row.value;

@@ -15,6 +15,7 @@
 #include "support/TempDir.h"
 #include "world/LineartChunk.h"
 #include "world/LineartLevel.h"
+#include "world/MapManager.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -132,10 +133,17 @@ TEST(LumpReaders, MapChunksAnswerSolidity)
     EXPECT_EQ(level->GetExtraValue(), 7);
     EXPECT_STREQ(level->GetExtraText(), "Forest");
 
+    // The open-sky rule is the MapManager's flag; it is lent for the loop.
+    MapManager map;
+    GetEngineRecord()->mapManager = &map;
     for (int sky = 0; sky < 2; sky++)
+    {
+        map.openSky = sky != 0;
         for (int y = -3; y < 19; y++)
             for (int x = -2; x < 27; x++)
-                ASSERT_EQ(level->IsSolidAt(x, y, sky), ExpectedSolid(x, y, sky)) << x << "," << y << " sky " << sky;
+                EXPECT_EQ(level->IsSolidAt(x, y), ExpectedSolid(x, y, sky)) << x << "," << y << " sky " << sky;
+    }
+    GetEngineRecord()->mapManager = nullptr;
 
     // Layer images keep bottom row first; the edge chunk is cut short.
     LineartChunk* first = level->GetChunk(0, 0);
@@ -183,7 +191,7 @@ TEST(LumpReaders, MissingChunkLumpsAreReported)
     ASSERT_TRUE(chunk);
     EXPECT_EQ(chunk->GetBackImage(), nullptr);
     EXPECT_EQ(chunk->GetMaskWidth(), 0u);
-    EXPECT_FALSE(level->IsSolidAt(16, 10, true));
+    EXPECT_FALSE(level->IsSolidAt(16, 10));
 
     // Loaded inside an enabled print level, the readers' progress texts
     // stay hidden, the forced lines are indented by that level, and the
@@ -245,7 +253,7 @@ TEST(LumpReaders, RecordsKeepTheirDataAfterTheFileCloses)
     EXPECT_EQ(front->data[4 * 63], 255);
     EXPECT_EQ(front->data[4 * 63 + 3], 255);
     for (int y = 0; y < 12; y++)
-        for (int x = 0; x < 20; x++) ASSERT_EQ(level->IsSolidAt(x, y, true), FixtureSolid(x, y)) << x << "," << y;
+        for (int x = 0; x < 20; x++) ASSERT_EQ(level->IsSolidAt(x, y), FixtureSolid(x, y)) << x << "," << y;
 
     // "Pic": blue bottom rows first, red top rows last.
     ASSERT_EQ(pic->dataSize, 64);

@@ -1,7 +1,27 @@
 #include "world/LineartChunk.h"
 #include "world/LineartLevel.h"
 
+#include "core/EngineRecord.h"
+#include "graphics/VeskoLumpManager.h"
+#include "support/EngineFixture.h"
+#include "support/LumpFixtures.h"
+#include "support/TempDir.h"
+#include "world/Camera.h"
+#include "world/CameraManager.h"
+#include "world/MapManager.h"
+#include "world/WorldTestSupport.h"
+
+#include <GL/gl.h>
 #include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+class LineartLevelTest : public WorldTest
+{
+};
+}
 
 TEST(LineartChunk, MaskBitsRowByRowLeastSignificantFirst)
 {
@@ -43,11 +63,11 @@ TEST(LineartChunk, MaskBitsRowByRowLeastSignificantFirst)
     EXPECT_EQ(chunk.GetMaskWidth(), 0u);
 }
 
-TEST(LineartLevel, SolidityAroundTheGrid)
+TEST_F(LineartLevelTest, SolidityAroundTheGrid)
 {
     LineartLevel level;
     // Never allocated: every point lies outside a 0 by 0 grid.
-    EXPECT_TRUE(level.IsSolidAt(5, 5, true));
+    EXPECT_TRUE(level.IsSolidAt(5, 5));
 
     level.AllocateGrid(2, 1);
     level.AllocateGrid(5, 5);  // ignored once a size is set
@@ -82,10 +102,132 @@ TEST(LineartLevel, SolidityAroundTheGrid)
         {20, -40, false, true}, {5, 5, false, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(level.IsSolidAt(c.x, c.y, c.openSky), c.solid) << c.x << "," << c.y << " sky " << c.openSky;
+    {
+        GetMapManager()->openSky = c.openSky;
+        EXPECT_EQ(level.IsSolidAt(c.x, c.y), c.solid) << c.x << "," << c.y << " sky " << c.openSky;
+    }
 
     level.ClearGrid();
     level.GetSizeInChunks(&columns, &rows);
     EXPECT_EQ(columns, 0u);
-    EXPECT_TRUE(level.IsSolidAt(0, 0, true));
+    EXPECT_TRUE(level.IsSolidAt(0, 0));
+}
+
+TEST_F(LineartLevelTest, TheVisibleRangeReachesTwoChunksAroundTheView)
+{
+    LineartLevel level;
+    level.AllocateGrid(10, 3);  // chunks of 256
+    Camera* camera = GetActiveCamera();
+    ASSERT_NE(camera, nullptr);
+    struct Case
+    {
+        float left, top;
+        int x0, y0, x1, y1;
+    } cases[] = {
+        // 800 to 1040: 800/256 - 2 = 1.125, 1040/256 + 2 = 6.0625.
+        {800, 0, 1, 0, 6, 2},
+        {0, 0, 0, 0, 2, 2},
+        {2000, 600, 5, 0, 10, 3},
+        // Off the level, however far: empty, and never outside the grid.
+        {-1000, -1000, 0, 0, 0, 0},
+        {100000, 0, 10, 0, 10, 2},
+        {-1e30f, 0, 0, 0, 0, 2},
+        {1e30f, 1e30f, 10, 3, 10, 3},
+        {NAN, NAN, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        camera->SetPositionLogical(c.left, c.top);
+        int x0, y0, x1, y1;
+        level.GetVisibleRange(&x0, &y0, &x1, &y1);
+        EXPECT_EQ(x0, c.x0) << c.left << "," << c.top;
+        EXPECT_EQ(y0, c.y0) << c.left << "," << c.top;
+        EXPECT_EQ(x1, c.x1) << c.left << "," << c.top;
+        EXPECT_EQ(y1, c.y1) << c.left << "," << c.top;
+    }
+
+    // The 800 to 1040 view clamped by a grid of 4 columns.
+    LineartLevel narrow;
+    narrow.AllocateGrid(4, 3);
+    camera->SetPositionLogical(800, 0);
+    int x0, x1;
+    narrow.GetVisibleRange(&x0, nullptr, &x1, nullptr);
+    EXPECT_EQ(x0, 1);
+    EXPECT_EQ(x1, 4);
+}
+
+namespace
+{
+// The small lump-file map (20 by 12 pixels in 3 by 2 chunks of 8, a front
+// layer only in chunk (1, 0)) as the map manager's level, over a window.
+class LevelStreamingTest : public DisplayTest
+{
+protected:
+    void SetUp() override
+    {
+        DisplayTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        dir.Enter();
+        ASSERT_TRUE(MakeFixtureFile("map.vlf"));
+        EngineRecord* e = GetEngineRecord();
+        e->cameraManager = new CameraManager();
+        e->mapManager = new MapManager();
+        e->lumpManager = new VeskoLumpManager();
+        e->lumpManager->Open("map.vlf");
+        level = e->lumpManager->GetLineartLevel("AMapInfo");
+        ASSERT_NE(level, nullptr);
+        e->lumpManager->PrecacheLevel(level);
+        e->mapManager->SetLevel(level);
+    }
+
+    TempDir dir;
+    LineartLevel* level = nullptr;
+};
+}
+
+TEST_F(LevelStreamingTest, AChunkOutOfRangeUnloadsOnThe301stTickAndComesBack)
+{
+    Camera* camera = GetActiveCamera();
+    MapManager* map = GetMapManager();
+    LineartChunk* left = level->GetChunk(0, 0);
+    LineartChunk* middle = level->GetChunk(1, 0);
+    EXPECT_EQ(left->idleTicks, -1);
+
+    // Tick T: the last one with column 0 in the range.
+    camera->SetPosition(0, 0);
+    map->Update();
+    map->Render();
+    ASSERT_TRUE(left->IsLoaded());
+    EXPECT_EQ(left->idleTicks, 0);
+    EXPECT_NE(left->GetBackList(), 0u);
+    EXPECT_EQ(left->GetFrontList(), 0u);  // no front layer there
+    EXPECT_NE(middle->GetFrontList(), 0u);
+
+    // From 24 on the range starts at column 1 (24 / 8 - 2).
+    camera->SetPosition(24, 0);
+    for (int tick = 1; tick <= 300; tick++) map->Update();
+    EXPECT_TRUE(left->IsLoaded());
+    EXPECT_EQ(left->idleTicks, 300);
+    map->Update();
+    EXPECT_FALSE(left->IsLoaded());
+    EXPECT_EQ(left->idleTicks, -1);
+    EXPECT_EQ(left->GetBackList(), 0u);
+    EXPECT_NE(left->GetBackImage(), nullptr);  // kept for the next upload
+    EXPECT_TRUE(middle->IsLoaded());
+    EXPECT_EQ(middle->idleTicks, 0);
+
+    // Back in the range: uploaded again, and its list is made anew when it
+    // is drawn.
+    camera->SetPosition(0, 0);
+    map->Update();
+    EXPECT_TRUE(left->IsLoaded());
+    map->Render();
+    EXPECT_NE(left->GetBackList(), 0u);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    // A level that preloads does not stream.
+    level->preload = true;
+    camera->SetPosition(24, 0);
+    for (int tick = 0; tick < 301; tick++) map->Update();
+    EXPECT_TRUE(left->IsLoaded());
 }

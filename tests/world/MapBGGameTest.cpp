@@ -1,4 +1,4 @@
-// A background pack that a start-up script sets up, drawn by the game gear's
+// A background pack, drawn by the game gear's
 // frame through the screen shake.
 #include "core/EngineRecord.h"
 #include "core/Gears.h"
@@ -44,12 +44,14 @@ TEST_F(MapBGGameTest, TheGameFrameDrawsThePacksThroughTheShake)
 {
     ASSERT_TRUE(WritePicture("Red.png", 120, 180, [](int, int) { return FixturePixel{255, 0, 0, 255}; }));
     Write("Data/Scripts/Startup.lua", "DL_AddPath('Root/Images/BG/All/')\n"
-                                      "DL_LoadBitmap('Red.png', 'Root/Images/BG/All/Red')\n"
-                                      "MapBGM_CreatePack('Red')\n"
-                                      "MapBGM_SetPackProperty('Image', 'Root/Images/BG/All/Red')\n"
-                                      "MapBGM_SetPackProperty('Dimensions', 0, 0, 120, 180)\n"
-                                      "DL_PopActiveEntity()\n");
+                                      "DL_LoadBitmap('Red.png', 'Root/Images/BG/All/Red')\n");
     ASSERT_TRUE(Boot());
+    // Packs belong to a map: entering the level select at the end of
+    // start-up deletes any, so this one is made as a map script would.
+    ASSERT_TRUE(RunLua("MapBGM_CreatePack('Red')\n"
+                       "MapBGM_SetPackProperty('Image', 'Root/Images/BG/All/Red')\n"
+                       "MapBGM_SetPackProperty('Dimensions', 0, 0, 120, 180)\n"
+                       "DL_PopActiveEntity()\n"));
     GameGear_Install();
 
     // The picture covers the left half of the logical screen.

@@ -31,6 +31,13 @@ public:
     int sideAsked = -1;
 };
 
+class LineartLevel;
+
+// A level whose collision masks come from a picture: one text a pixel row,
+// '#' solid, anything else free. Chunks of chunkSize square pixels, the last
+// column and row cut short; no images.
+LineartLevel* LevelFromPicture(const std::vector<std::string>& rows, unsigned chunkSize = 8);
+
 // Options, Lua, the DataLibrary, the controls, the camera, entity and map
 // managers, and every script family registered: the world as the game
 // builds it, without a window.
