@@ -35,10 +35,20 @@ import sprites  # noqa: E402
 from maps import lua_value  # noqa: E402
 
 FONTS = {
-    # game file: (Debian package, installed file)
+    # game file: (Debian package, installed file); the package's copyright
+    # file goes beside the font as <name>-LICENSE.txt.
     "Data/DialogueFont.ttf": ("fonts-dejavu-extra", "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf"),
     "Data/Quenmoria.otf": ("fonts-linuxlibertine", "/usr/share/fonts/opentype/linux-libertine/LinLibertine_RB.otf"),
 }
+
+
+def font_files():
+    """(game file, installed file) of every font and its licence."""
+    out = []
+    for dst, (package, src) in FONTS.items():
+        out.append((dst, src))
+        out.append((os.path.splitext(dst)[0] + "-LICENSE.txt", "/usr/share/doc/%s/copyright" % package))
+    return out
 LUMP_FILES = ("GUI", "Sprites", "Backgrounds")
 STAMP = ".gamedata-stamp"
 MANIFEST = "Data/Scripts/Generated/Assets.lua"
@@ -61,7 +71,7 @@ def source_digest():
         if "__pycache__" in folder:
             continue
         paths += [os.path.join(folder, f) for f in files if not f.endswith(".pyc")]
-    paths += [os.path.join(ROOT, "tools", "vlfmake.cpp")] + [src for _, src in FONTS.values()]
+    paths += [os.path.join(ROOT, "tools", "vlfmake.cpp")] + [src for _, src in font_files()]
     for p in sorted(paths):
         h.update(p.encode())
         with open(p, "rb") as f:
@@ -211,7 +221,7 @@ def build(args):
         os.makedirs(sound_dir, exist_ok=True)
         for name, samples in audio.sfx().items():
             audio.write_wav(os.path.join(sound_dir, name + ".wav"), samples)
-        for dst, (_, src) in FONTS.items():
+        for dst, src in font_files():
             tmp = os.path.join(out, dst + ".part")
             shutil.copyfile(src, tmp)
             os.replace(tmp, os.path.join(out, dst))
