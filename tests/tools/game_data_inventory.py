@@ -7,6 +7,7 @@ its file.
 
 Usage: game_data_inventory.py VLFMAKE SOURCE_DIR"""
 
+import ctypes
 import os
 import re
 import struct
@@ -178,6 +179,26 @@ def check(out, source):
             error("%s: loop %s-%s does not lie inside its %s s" % (name, start, end, seconds))
 
 
+def run_lua(paths):
+    """Runs the generated tables in one Lua 5.2 state, as the start-up and
+    map scripts will, and checks that each defined its global."""
+    lua = ctypes.CDLL("liblua5.2.so.0")
+    lua.luaL_newstate.restype = ctypes.c_void_p
+    lua.lua_tolstring.restype = ctypes.c_char_p
+    state = ctypes.c_void_p(lua.luaL_newstate())
+    lua.luaL_openlibs(state)
+    for path in paths:
+        if lua.luaL_loadfilex(state, path.encode(), None) or lua.lua_pcallk(state, 0, 0, 0, 0, None):
+            error("%s: %s" % (path, lua.lua_tolstring(state, -1, None).decode()))
+            lua.lua_settop(state, 0)
+    for name in ("Assets", "Layouts"):
+        lua.lua_getglobal(state, name.encode())
+        if lua.lua_type(state, -1) != 5:  # LUA_TTABLE
+            error("the tables do not define the global %s" % name)
+        lua.lua_settop(state, 0)
+    lua.lua_close(state)
+
+
 def main():
     vlfmake, source = sys.argv[1], sys.argv[2]
     build = os.path.join(source, "tools/assets/build.py")
@@ -189,6 +210,9 @@ def main():
                             os.path.join(tmp, "work%d" % i)], check=True)
             outs.append(out)
         check(outs[0], source)
+        generated = os.path.join(outs[0], "Data/Scripts/Generated")
+        run_lua([os.path.join(generated, "Assets.lua")] +
+                sorted(os.path.join(generated, "Layouts", f) for f in os.listdir(os.path.join(generated, "Layouts"))))
         diff = subprocess.run(["diff", "-rq", outs[0], outs[1]], stdout=subprocess.PIPE, text=True)
         if diff.returncode != 0:
             error("two builds differ:\n" + diff.stdout)
