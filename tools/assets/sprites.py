@@ -164,8 +164,7 @@ def skitterling(frame):
         d.point((lx + (frame % 2), 16), fill=dark + (255,))
     d.rectangle((17, 10, 18, 11), fill=rgba("white"))
     _px(d, 18, 11, "ink")
-    _px(d, 21, 11, "ink")
-    return img
+    return outline(img)
 
 
 def bat(frame):
