@@ -11,7 +11,7 @@ A source is a few header lines, then a grid of 12 x 12 pixel cells between
   ^  thorns (not solid; a hazard zone)          w  water (not solid)
   %  foliage in front of Pellu (not solid)
 
-and markers, which are air for the terrain:
+and markers, which are air for the terrain (water, between two water cells):
 
   P  Pellu's start        E  goal post           X  exit ("NEXT" warp zone)
   N  checkpoint character (in order, from the "npc" header lines)
@@ -63,6 +63,7 @@ class MapSource:
         self.triggers = []
         self.bounds = None
         self.rows = []
+        self.terrain = []
 
 
 def parse(path):
@@ -119,7 +120,22 @@ def parse(path):
         raise MapError("%s: the grid must be whole screens of 20 x 15 cells, not %d x %d" %
                        (path, w, len(src.rows)))
     src.backdrop = src.backdrop or src.world
+    src.terrain = [terrain_row(r) for r in src.rows]
     return src
+
+
+def terrain_row(row):
+    """The row's terrain: markers are air, except one standing in water
+    (water on both sides), which stays water so the pool has no hole."""
+    out = []
+    for c, ch in enumerate(row):
+        if ch in TERRAIN:
+            out.append(ch)
+        elif 0 < c < len(row) - 1 and row[c - 1] == "w" and row[c + 1] == "w":
+            out.append("w")
+        else:
+            out.append(".")
+    return "".join(out)
 
 
 # --- Geometry -----------------------------------------------------------------
@@ -136,16 +152,11 @@ def cell_mask(ch):
     return np.zeros((CELL, CELL), bool)
 
 
-def terrain_of(ch):
-    return ch if ch in TERRAIN else "."
-
-
 def solid_mask(src):
     h, w = len(src.rows), len(src.rows[0])
     mask = np.zeros((h * CELL, w * CELL), bool)
-    for r, row in enumerate(src.rows):
-        for c, ch in enumerate(row):
-            t = terrain_of(ch)
+    for r, row in enumerate(src.terrain):
+        for c, t in enumerate(row):
             if t in "#=/\\":
                 mask[r * CELL:(r + 1) * CELL, c * CELL:(c + 1) * CELL] = cell_mask(t)
     return mask
@@ -251,13 +262,14 @@ def placements(src, mask):
             out["triggers"].append({"name": "Trigger%d" % (trig_i + 1), "purpose": src.triggers[trig_i],
                                     "x": c * CELL, "y": r * CELL, "w": n * CELL, "h": depth * CELL})
             trig_i += 1
-        for c, n in runs(row, "^"):
+        land = src.terrain[r]
+        for c, n in runs(land, "^"):
             out["hazards"].append({"x": c * CELL, "y": r * CELL + 6, "w": n * CELL, "h": 6})
-        for c, n in runs(row, "w"):
-            above = rows[r - 1][c:c + n] if r else ""
+        for c, n in runs(land, "w"):
+            above = src.terrain[r - 1][c:c + n] if r else ""
             if r == 0 or "w" not in above:
                 depth = 1
-                while r + depth < len(rows) and rows[r + depth][c] == "w":
+                while r + depth < len(rows) and src.terrain[r + depth][c] == "w":
                     depth += 1
                 out["water"].append({"x": c * CELL, "y": r * CELL, "w": n * CELL, "h": depth * CELL})
     if not out["start"]:
@@ -337,7 +349,7 @@ def draw_back(src, mask):
     img[mask & (noise < 60), :3] = speck
     # Blocks: bricks with mortar lines, in their own colours.
     blocks = np.zeros_like(mask)
-    for r, row in enumerate(src.rows):
+    for r, row in enumerate(src.terrain):
         for c, ch in enumerate(row):
             if ch == "=":
                 blocks[r * CELL:(r + 1) * CELL, c * CELL:(c + 1) * CELL] = True
@@ -367,9 +379,9 @@ def draw_back(src, mask):
     img[edge, :3] = np.array(C["ink"], np.uint8)
     # Water: the surface row stays clear for the animated water strip drawn
     # behind the level; deeper rows are tinted.
-    for r, row in enumerate(src.rows):
+    for r, row in enumerate(src.terrain):
         for c, ch in enumerate(row):
-            if ch == "w" and r > 0 and src.rows[r - 1][c] == "w":
+            if ch == "w" and r > 0 and src.terrain[r - 1][c] == "w":
                 img[r * CELL:(r + 1) * CELL, c * CELL:(c + 1) * CELL] = rgba("blue3", 170)
     pic = Image.fromarray(img, "RGBA")
     decorate_back(src, mask, pic)
@@ -385,8 +397,8 @@ def surfaces(src, mask):
         col = mask[:, x]
         for y in range(1, h):
             if col[y] and not col[y - 1]:
-                ch = src.rows[(y - 1) // CELL][x // CELL]
-                if ch not in "w^" and not (y >= CELL and src.rows[(y - CELL) // CELL][x // CELL] in "w"):
+                ch = src.terrain[(y - 1) // CELL][x // CELL]
+                if ch not in "w^" and not (y >= CELL and src.terrain[(y - CELL) // CELL][x // CELL] in "w"):
                     out.append((x, y))
     return out
 
@@ -397,7 +409,7 @@ def decorate_back(src, mask, pic):
     spots = surfaces(src, mask)
     h = mask.shape[0]
     # Thorns.
-    for r, row in enumerate(src.rows):
+    for r, row in enumerate(src.terrain):
         for c, ch in enumerate(row):
             if ch == "^":
                 x, y = c * CELL, r * CELL + CELL - 1
@@ -458,11 +470,11 @@ def draw_front(src, mask):
                 tall = rng.int(2, 4)
                 d.line((x, y - tall, x, y - 1), fill=rgba("green2"))
                 d.point((x - 1, y - 1), fill=rgba("green3"))
-    for r, row in enumerate(src.rows):
+    for r, row in enumerate(src.terrain):
         for c, ch in enumerate(row):
             x, y = c * CELL, r * CELL
             if ch == "w":
-                top = 6 if (r == 0 or src.rows[r - 1][c] != "w") else 0
+                top = 6 if (r == 0 or src.terrain[r - 1][c] != "w") else 0
                 d.rectangle((x, y + top, x + CELL - 1, y + CELL - 1), fill=rgba("blue2", 90))
             elif ch == "%":
                 d.ellipse((x - 2, y, x + CELL + 1, y + CELL + 3), fill=rgba("green3"), outline=rgba("ink"))
