@@ -20,6 +20,7 @@
 #include "scripting/DataLibrary.h"
 #include "scripting/ScriptHelpers.h"
 #include "world/LineartChunk.h"
+#include "world/TransitionManager.h"
 
 #include <allegro5/allegro.h>
 #include <climits>
@@ -35,6 +36,8 @@ void ResetProcessState()
     EngineRecord* e = GetEngineRecord();
     delete e->lumpManager;
     e->lumpManager = nullptr;
+    delete e->transitionManager;
+    e->transitionManager = nullptr;
     if (e->fileSystemStack) e->fileSystemStack->Clear();
     InitEngineRecord();
     DebugResetStack();

@@ -22,6 +22,7 @@
 #include "scripting/DataLibrary.h"
 #include "scripting/ScriptHelpers.h"
 #include "world/LineartChunk.h"
+#include "world/TransitionManager.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,8 @@ const Row kRows[] = {
      [] { return !GetEngineRecord()->quit && GetEngineRecord()->tickRate == 60.0f; }},
     {"lump manager", [] { GetEngineRecord()->lumpManager = new VeskoLumpManager(); },
      [] { return GetEngineRecord()->lumpManager == nullptr; }},
+    {"transition manager", [] { GetEngineRecord()->transitionManager = new TransitionManager(); },
+     [] { return GetEngineRecord()->transitionManager == nullptr; }},
     {"listing stack",
      [] { GetEngineRecord()->fileSystemStack->PushBack("X", new VeskoFileSystem(), DeleteVeskoFileSystem); },
      [] { return GetEngineRecord()->fileSystemStack->GetCount() == 0; }},

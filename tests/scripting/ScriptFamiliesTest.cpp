@@ -16,6 +16,7 @@
 #include "world/CameraManager.h"
 #include "world/EntityManager.h"
 #include "world/MapManager.h"
+#include "world/TransitionManager.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,7 @@ protected:
         e->cameraManager = new CameraManager();
         e->entityManager = new EntityManager();
         e->mapManager = new MapManager();
+        e->transitionManager = new TransitionManager();
         RegisterScriptBindings(L());
         RegisterDataListScriptFunctions(L());
     }
@@ -147,6 +149,15 @@ TEST_F(ScriptFamiliesTest, WrongArgumentLists)
          "EM_GetAngleBetweenEntities:  Failed, invalid argument list\n - Pushing dummy value of 0.0f\n", "0", false},
         {"r = select('#', EM_AreEntitiesColliding(1, 2, 3))", "EM_AreEntitiesColliding: Failed, invalid argument list\n",
          "1", true},
+
+        {"r = TM_SetupTransition() DL_PopActiveEntity()", "TM_SetupTransition: Failed, invalid argument list\n",
+         "<nil>", true},
+        {"r = TM_SetupTransition('Fade') DL_PopActiveEntity()",
+         "TM_SetupTransition: Error, cannot resolve Fade with 1 args\n", "<nil>", false},
+        {"r = TM_ExecutorSetProperty()", "TM_ExecutorSetProperty: Failed, invalid argument list\n", "<nil>", true},
+        {"r = TM_ExecutorSetProperty('FadeSpeeds', 1, 2, 3)",
+         "TM_ExecutorSetProperty: Error, cannot resolve FadeSpeeds with 4 args\n", "<nil>", false},
+        {"r = TM_ExecTransition('anything')", "", "<nil>", false},
     };
     for (const Case& c : cases) Check(c);
 }
@@ -271,6 +282,9 @@ TEST_F(EarlyScriptTest, FunctionsOfMissingManagersFailCleanly)
          "10000", false},
         {"r = select('#', RE_GetData('a', 'N'))", "RE_GetData: Failed, rActiveObject was wrong type, or NULL.\n", "0",
          true},
+        {"r = TM_ExecutorSetProperty('FadeSpeeds', 1, 1)", "TM_ExecutorSetProperty: Failed, invalid argument list\n",
+         "<nil>", true},
+        {"r = TM_ExecTransition()", "", "<nil>", false},
     };
     for (const Case& c : cases)
     {
