@@ -3,6 +3,7 @@
 #include "core/EngineRecord.h"
 #include "gui/GUIButton.h"
 #include "gui/GUIManager.h"
+#include "gui/GUIScrollBarH.h"
 #include "gui/GUITestSupport.h"
 
 #include <gtest/gtest.h>
@@ -182,6 +183,17 @@ TEST_F(GUIButtonTest, HitOffsetsAndPolygonsShapeTheHitArea)
     // Fewer than 3 points: the rectangle again.
     button->SetPolygonPointCount(2);
     EXPECT_TRUE(At(GUI_EVENT_MOUSE_DOWN, 45, 12));
+}
+
+TEST_F(GUIButtonTest, PrefixesTooLongForAPathFindNothing)
+{
+    std::string prefix(300, 'p');
+    button->SetImagePrefix(prefix.c_str(), true);
+    for (int look = 0; look < 4; look++) EXPECT_EQ(button->GetStateImage(look), nullptr);
+    button->SetImagePrefix(nullptr, false);
+    GUIScrollBarH bar;
+    bar.SetImagesByPrefix(prefix.c_str(), "Track", "Knob", "Pressed");
+    EXPECT_EQ(bar.GetWidth(), 0.0f);
 }
 
 TEST_F(GUIButtonTest, OwnedExecutorsGoWithTheButtonBorrowedOnesStay)

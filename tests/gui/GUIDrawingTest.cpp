@@ -57,6 +57,13 @@ TEST_F(GUIDrawingTest, TheHeadIsDrawnOnTopChildrenFollowTheirParentAndAlphaBlend
     DrawGUI();
     EXPECT_TRUE(PixelIs(215, 125, 0, 0, 0));
     EXPECT_TRUE(PixelIs(40, 40, 255, 0, 0));
+
+    // An object marked as drawn already is skipped once.
+    grey->MarkDrawn();
+    DrawGUI();
+    EXPECT_TRUE(PixelIs(410, 410, 0, 0, 0));
+    DrawGUI();
+    EXPECT_TRUE(PixelIs(410, 410, 128, 128, 128));
 }
 
 TEST_F(GUIDrawingTest, TheButtonShowsTheLookOfItsState)
