@@ -24,12 +24,15 @@ void InitEngineRecord()
     EngineRecord& e = gEngine;
     NamedList* listings = e.fileSystemStack;
     VeskoLumpManager* lumps = e.lumpManager;
+    TransitionManager* transitions = e.transitionManager;
     free(e.programPath);
     memset(static_cast<void*>(&e), 0, sizeof e);
-    // The listing stack and the lump manager live for the whole process; a
-    // second init (tests boot the engine more than once) keeps them.
+    // The listing stack, the lump manager and the transition manager live
+    // for the whole process; a second init (tests boot the engine more than
+    // once) keeps them.
     e.fileSystemStack = listings ? listings : new NamedList(true);
     e.lumpManager = lumps;
+    e.transitionManager = transitions;
     e.windowWidth = 800;
     e.windowHeight = 600;
     e.logicalWidth = 240;

@@ -9,10 +9,13 @@
 #include "graphics/Font.h"
 #include "graphics/Projection.h"
 #include "graphics/Viewport.h"
+#include "gui/GUIBaseObject.h"
+#include "gui/GUIManager.h"
 #include "world/Camera.h"
 #include "world/CameraManager.h"
 #include "world/EntityManager.h"
 #include "world/MapManager.h"
+#include "world/TransitionManager.h"
 
 #include <GL/gl.h>
 #include <cstdio>
@@ -110,10 +113,12 @@ bool OpenFrame(const FrameStyle& style, LoopState* state)
     return true;
 }
 
-// Hands the finished frame to whoever grabs it, flips, restores the
-// projection, counts the frame and closes the level.
+// Keeps a copy of the finished frame for the transition to start from, hands
+// it to whoever grabs it, flips, restores the projection, counts the frame
+// and closes the level.
 void CloseFrame(const FrameStyle& style, LoopState* state)
 {
+    if (TransitionManager* transitions = GetTransitionManager()) transitions->CaptureFrame();
     if (FrameGrabHook) FrameGrabHook();
     if (GetEngineRecord()->display) al_flip_display();
     PopProjection();
@@ -134,6 +139,46 @@ void UpdateControls()
 void ResetControlInputs()
 {
     if (ControlManager* controls = GetControlManager()) controls->ResetInputFlags();
+}
+
+void UpdateHotkeys()
+{
+    if (GUIManager* gui = GetGUIManager()) gui->UpdateHotkeys();
+}
+
+void DispatchGUI(int event)
+{
+    if (GUIManager* gui = GetGUIManager()) gui->Update(event);
+}
+
+void UpdateTransition()
+{
+    if (TransitionManager* transitions = GetTransitionManager()) transitions->Update();
+}
+
+// A transition fading out or executing holds the world still and is drawn
+// alone.
+bool TransitionBlocks()
+{
+    TransitionManager* transitions = GetTransitionManager();
+    return transitions && transitions->IsBlocking();
+}
+
+void RenderGUI()
+{
+    if (GUIManager* gui = GetGUIManager()) gui->Render();
+    DebugPrint("Rendered GUI\n");
+}
+
+void RenderTransition()
+{
+    if (TransitionManager* transitions = GetTransitionManager()) transitions->Render();
+    DebugPrint("Rendered TransitionManager\n");
+}
+
+void RenderGUIFade()
+{
+    if (GUIManager* gui = GetGUIManager()) gui->RenderFade();
 }
 
 // The measured frame rate at (x, y) of the logical screen. The atlas glyphs
@@ -173,8 +218,14 @@ void TickBody(const char* channel, const char* begin, const char* complete, bool
     DebugPrint("Controls\n");
     UpdateControls();
     DebugPrint("Hotkeys\n");
+    UpdateHotkeys();
     DebugPrint("GUI\n");
-    if (transitions) DebugPrint("Transition Manager\n");
+    DispatchGUI(GUI_EVENT_TICK);
+    if (transitions)
+    {
+        DebugPrint("Transition Manager\n");
+        UpdateTransition();
+    }
     state->redraw = true;
     DebugPopPrint("%s", complete);
     ResetControlInputs();
@@ -230,6 +281,10 @@ void GameGear_HandleEvent(LoopState* state)
         }
         if (EntityManager* entities = GetEntityManager())
             entities->SetMouseState(event.type == ALLEGRO_EVENT_MOUSE_BUTTON_DOWN ? 0 : 1);
+        // A click reaches the GUI at once, between ticks.
+        DebugPushPrint(false, "[GUI] Mouse button\n");
+        DispatchGUI(event.type == ALLEGRO_EVENT_MOUSE_BUTTON_DOWN ? GUI_EVENT_MOUSE_DOWN : GUI_EVENT_MOUSE_UP);
+        DebugPopPrint("[GUI] Mouse button handled\n");
         break;
     case ALLEGRO_EVENT_JOYSTICK_AXIS:
     case ALLEGRO_EVENT_JOYSTICK_BUTTON_DOWN:
@@ -250,16 +305,28 @@ void GameGear_Timer(LoopState* state)
     DebugPrint("Controls\n");
     UpdateControls();
     DebugPrint("Hotkeys\n");
+    UpdateHotkeys();
     DebugPrint("GUI\n");
-    DebugPrint("Map Manager\n");
-    if (MapManager* map = GetMapManager()) map->Update();
-    DebugPrint("Entity Manager\n");
-    if (EntityManager* entities = GetEntityManager()) entities->Update();
-    DebugPrint("Camera Manager\n");
-    if (CameraManager* cameras = GetCameraManager()) cameras->Update();
+    DispatchGUI(GUI_EVENT_TICK);
+    if (!TransitionBlocks())
+    {
+        DebugPrint("Map Manager\n");
+        if (MapManager* map = GetMapManager()) map->Update();
+        DebugPrint("Entity Manager\n");
+        if (EntityManager* entities = GetEntityManager()) entities->Update();
+        DebugPrint("Camera Manager\n");
+        if (CameraManager* cameras = GetCameraManager()) cameras->Update();
+    }
     DebugPrint("Transition Manager\n");
+    UpdateTransition();
     state->redraw = true;
     DebugPopPrint("[Timer] Complete\n");
+    GUIManager* gui = GetGUIManager();
+    if (gui && gui->goToLevelSelect)
+    {
+        gui->goToLevelSelect = false;
+        LevelSelectGear_Install();
+    }
     ResetControlInputs();
     e->inTick = false;
 }
@@ -267,20 +334,26 @@ void GameGear_Timer(LoopState* state)
 void GameGear_Render(LoopState* state)
 {
     if (!OpenFrame(kGameFrame, state)) return;
-    if (MapManager* map = GetMapManager())
+    if (!TransitionBlocks())
     {
-        float x, y;
-        map->GetShakeOffset(&x, &y);
-        glMatrixMode(GL_MODELVIEW);
-        glTranslatef(x, y, 0);
-        DebugPrint("Set shake factor.\n");
-        map->RenderBackground();
-        DebugPrint("Rendered BG Module.\n");
+        if (MapManager* map = GetMapManager())
+        {
+            float x, y;
+            map->GetShakeOffset(&x, &y);
+            glMatrixMode(GL_MODELVIEW);
+            glTranslatef(x, y, 0);
+            DebugPrint("Set shake factor.\n");
+            map->RenderBackground();
+            DebugPrint("Rendered BG Module.\n");
+        }
+        if (EntityManager* entities = GetEntityManager()) entities->Render();
+        DebugPrint("Rendered Entities\n");
+        if (MapManager* map = GetMapManager()) map->Render();
+        DebugPrint("Rendered Map\n");
+        RenderGUI();
     }
-    if (EntityManager* entities = GetEntityManager()) entities->Render();
-    DebugPrint("Rendered Entities\n");
-    if (MapManager* map = GetMapManager()) map->Render();
-    DebugPrint("Rendered Map\n");
+    RenderTransition();
+    RenderGUIFade();
     CloseFrame(kGameFrame, state);
 }
 
@@ -305,6 +378,8 @@ void LevelSelectGear_Timer(LoopState* state)
 void LevelSelectGear_Render(LoopState* state)
 {
     if (!OpenFrame(kLevelSelectFrame, state)) return;
+    if (!TransitionBlocks()) RenderGUI();
+    RenderTransition();
     // Drawn where the title gear draws it, inside the logical screen.
     DrawFrameRate(static_cast<float>(GetEngineRecord()->logicalWidth - 40), 10, true);
     CloseFrame(kLevelSelectFrame, state);
@@ -317,6 +392,13 @@ void LevelSelectGear_Install()
     e->tickHandler = LevelSelectGear_Timer;
     e->renderHandler = LevelSelectGear_Render;
     LeaveLevel();
+    // The level-select screen opens on its first splash page here once it
+    // is built; the HUD goes.
+    if (GUIManager* gui = GetGUIManager())
+    {
+        if (GUIBaseObject* select = gui->FindObject("LevelSelect")) select->Show();
+        if (GUIBaseObject* meter = gui->FindObject("FlightMeter")) meter->Hide();
+    }
 }
 
 void TitleGear_HandleEvent(LoopState* state)
@@ -332,6 +414,9 @@ void TitleGear_Timer(LoopState* state)
 void TitleGear_Render(LoopState* state)
 {
     if (!OpenFrame(kTitleFrame, state)) return;
+    if (!TransitionBlocks()) RenderGUI();
+    RenderTransition();
+    RenderGUIFade();
     DrawFrameRate(static_cast<float>(GetEngineRecord()->logicalWidth - 40), 10, false);
     CloseFrame(kTitleFrame, state);
 }

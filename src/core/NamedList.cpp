@@ -344,12 +344,45 @@ void NamedList::Sort(bool descending)
             nodes[b] = t;
         }
     }
-    for (i = 0; i < count; i++)
+    Relink(nodes);
+    free(nodes);
+}
+
+void NamedList::SortWith(NodeCompareFunc compareNodes)
+{
+    if (count < 2 || !compareNodes) return;
+    NamedListNode** nodes = static_cast<NamedListNode**>(malloc(sizeof(NamedListNode*) * count));
+    NamedListNode** spare = static_cast<NamedListNode**>(malloc(sizeof(NamedListNode*) * count));
+    int i = 0;
+    for (NamedListNode* n = head; n; n = n->next) nodes[i++] = n;
+    // Bottom-up merge sort: stable, so equal nodes stay in list order.
+    for (int width = 1; width < count; width *= 2)
+    {
+        for (int lo = 0; lo < count; lo += 2 * width)
+        {
+            int mid = lo + width < count ? lo + width : count;
+            int hi = lo + 2 * width < count ? lo + 2 * width : count;
+            int a = lo, b = mid, out = lo;
+            while (a < mid && b < hi) spare[out++] = compareNodes(nodes[b], nodes[a]) < 0 ? nodes[b++] : nodes[a++];
+            while (a < mid) spare[out++] = nodes[a++];
+            while (b < hi) spare[out++] = nodes[b++];
+        }
+        NamedListNode** t = nodes;
+        nodes = spare;
+        spare = t;
+    }
+    Relink(nodes);
+    free(nodes);
+    free(spare);
+}
+
+void NamedList::Relink(NamedListNode** nodes)
+{
+    for (int i = 0; i < count; i++)
     {
         nodes[i]->prev = i > 0 ? nodes[i - 1] : nullptr;
         nodes[i]->next = i + 1 < count ? nodes[i + 1] : nullptr;
     }
     head = nodes[0];
     tail = nodes[count - 1];
-    free(nodes);
 }

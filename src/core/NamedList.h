@@ -26,6 +26,8 @@ class NamedList
 {
 public:
     typedef int (*CompareFunc)(const char*, const char*);
+    // Orders two nodes: negative, 0 or positive as for qsort.
+    typedef int (*NodeCompareFunc)(const NamedListNode* a, const NamedListNode* b);
 
     explicit NamedList(bool ownsData);
     ~NamedList();
@@ -80,12 +82,17 @@ public:
     int GetIterationDepth() const { return iterDepth; }
 
     void Sort(bool descending);
+    // Orders the nodes by a comparator of whole nodes (their data, not only
+    // their names), ascending; nodes that compare equal keep their order.
+    // Relinks like Sort and leaves the cursor and frames alone.
+    void SortWith(NodeCompareFunc compare);
 
 private:
     void* Insert(const char* name, void* data, ListDeleter deleter, bool atTail);
     NamedListNode* NodeAt(int index) const;
     NamedListNode* FindNodeForRemoval(const char* name, const void* data) const;
     void* RemoveNode(NamedListNode* node, bool owns);
+    void Relink(NamedListNode** nodes);
 
     NamedListNode* head;
     NamedListNode* tail;

@@ -23,6 +23,7 @@
 #include "world/LineartChunk.h"
 #include "world/MapBGModule.h"
 #include "world/TerrainMover.h"
+#include "world/TransitionManager.h"
 
 #include <allegro5/allegro.h>
 #include <climits>
@@ -38,6 +39,8 @@ void ResetProcessState()
     EngineRecord* e = GetEngineRecord();
     delete e->lumpManager;
     e->lumpManager = nullptr;
+    delete e->transitionManager;
+    e->transitionManager = nullptr;
     if (e->fileSystemStack) e->fileSystemStack->Clear();
     InitEngineRecord();
     DebugResetStack();

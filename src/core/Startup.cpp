@@ -29,6 +29,8 @@
 #include "graphics/VeskoFileSystemScript.h"
 #include "graphics/VeskoLumpManager.h"
 #include "graphics/VeskoLumpManagerScript.h"
+#include "gui/GUIManager.h"
+#include "gui/GUIManagerScript.h"
 #include "scripting/DataLibrary.h"
 #include "scripting/DataLibraryAssetScript.h"
 #include "scripting/DataLibraryScript.h"
@@ -41,6 +43,8 @@
 #include "world/MapManager.h"
 #include "world/MapManagerScript.h"
 #include "world/RootEntityScript.h"
+#include "world/TransitionManager.h"
+#include "world/TransitionManagerScript.h"
 
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_font.h>
@@ -232,8 +236,15 @@ bool BootManagers()
 
     e->socketManager = new SocketManager();
 
+    // It lives until the process ends; one left by an earlier boot in the
+    // same process (tests boot again and again) gives way to a fresh one.
+    delete e->transitionManager;
+    e->transitionManager = new TransitionManager();
     LoadInterruptHook();
     DebugPrint("Created misc Managers\n");
+
+    e->guiManager = new GUIManager();
+    DebugPrint("Created GUI\n");
 
     DebugPopPrint("[Complete Manager Boot]\n");
     return true;
@@ -247,6 +258,7 @@ void RegisterScriptBindings(lua_State* state)
     RegisterFontScriptFunctions(state);
     RegisterFileSystemScriptFunctions(state);
     RegisterVeskoAnimationScriptFunctions(state);
+    RegisterGUIScriptFunctions(state);
     RegisterDataLibraryScriptFunctions(state);
     RegisterAudioManagerScriptFunctions(state);
     RegisterAudioPackageScriptFunctions(state);
@@ -257,6 +269,7 @@ void RegisterScriptBindings(lua_State* state)
     RegisterEntityManagerScriptFunctions(state);
     RegisterMapManagerScriptFunctions(state);
     RegisterLumpFileScriptFunctions(state);
+    RegisterTransitionManagerScriptFunctions(state);
     RegisterOptionsManagerScriptFunctions(state);
 }
 
@@ -297,6 +310,9 @@ void PostProcess()
     BootFreeType();
 
     LoadSystemFont();
+
+    DebugPrint("Constructing default UI objects.\n");
+    if (e->guiManager) e->guiManager->CreateStandardScreens();
 
     DebugPrint("Printing OptionsManager's report.\n");
     if (e->optionsManager) e->optionsManager->PrintStatusReport(GetAuxBufferCount(), gMaxTextureSize);
@@ -344,6 +360,7 @@ void CleanUp()
     DestroyManager(e->optionsManager);
     DestroyManager(e->audioManager);
     DestroyManager(e->mapManager);
+    DestroyManager(e->guiManager);
     DestroyManager(e->dataLibrary);
     // The library owned the system font.
     e->systemFont = nullptr;
@@ -351,6 +368,9 @@ void CleanUp()
     e->tickTimer = nullptr;
     if (e->eventQueue) al_destroy_event_queue(e->eventQueue);
     e->eventQueue = nullptr;
+    // The transition manager outlives the display; its pictures go first,
+    // while their GL context still stands.
+    if (e->transitionManager && e->display) e->transitionManager->ReleasePictures();
     if (e->display) al_destroy_display(e->display);
     e->display = nullptr;
 }

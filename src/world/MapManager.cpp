@@ -9,6 +9,7 @@
 #include "graphics/Font.h"
 #include "graphics/LoadInterrupt.h"
 #include "graphics/VeskoLumpManager.h"
+#include "gui/GUIManager.h"
 #include "scripting/LuaManager.h"
 #include "world/Camera.h"
 #include "world/EntityManager.h"
@@ -199,7 +200,7 @@ bool MapManager::LoadMapFile(const char* name)
 
     DebugPopPrint("[LoadMapFile] Done\n");
     SetLoadingScreenSuppressed(false);
-    // Here the flight-meter HUD is shown, once the GUI is part of the engine.
+    if (GUIManager* gui = GetGUIManager()) gui->ShowFlightMeter();
 
     // What piled up during the load is not replayed.
     DropQueuedEvents(e->eventQueue);

@@ -26,6 +26,7 @@
 #include "world/LineartChunk.h"
 #include "world/MapBGModule.h"
 #include "world/TerrainMover.h"
+#include "world/TransitionManager.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,8 @@ const Row kRows[] = {
      [] { return !GetEngineRecord()->quit && GetEngineRecord()->tickRate == 60.0f; }},
     {"lump manager", [] { GetEngineRecord()->lumpManager = new VeskoLumpManager(); },
      [] { return GetEngineRecord()->lumpManager == nullptr; }},
+    {"transition manager", [] { GetEngineRecord()->transitionManager = new TransitionManager(); },
+     [] { return GetEngineRecord()->transitionManager == nullptr; }},
     {"listing stack",
      [] { GetEngineRecord()->fileSystemStack->PushBack("X", new VeskoFileSystem(), DeleteVeskoFileSystem); },
      [] { return GetEngineRecord()->fileSystemStack->GetCount() == 0; }},

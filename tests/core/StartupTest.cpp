@@ -126,6 +126,7 @@ TEST_F(CleanUpTest, ClearsEveryFieldItDestroys)
         {"controlManager", [](const EngineRecord* e) -> const void* { return e->controlManager; }},
         {"optionsManager", [](const EngineRecord* e) -> const void* { return e->optionsManager; }},
         {"audioManager", [](const EngineRecord* e) -> const void* { return e->audioManager; }},
+        {"guiManager", [](const EngineRecord* e) -> const void* { return e->guiManager; }},
         {"dataLibrary", [](const EngineRecord* e) -> const void* { return e->dataLibrary; }},
         {"systemFont", [](const EngineRecord* e) -> const void* { return e->systemFont; }},
         {"tickTimer", [](const EngineRecord* e) -> const void* { return e->tickTimer; }},
@@ -136,12 +137,15 @@ TEST_F(CleanUpTest, ClearsEveryFieldItDestroys)
     for (const Field& f : destroyed) ASSERT_NE(f.read(e), nullptr) << f.name << " was not created";
     VeskoLumpManager* lumps = e->lumpManager;
     NamedList* listings = e->fileSystemStack;
+    TransitionManager* transitions = e->transitionManager;
+    ASSERT_NE(transitions, nullptr);
 
     CleanUp();
     for (const Field& f : destroyed) EXPECT_EQ(f.read(e), nullptr) << f.name;
-    // These two live until the process ends.
+    // These live until the process ends.
     EXPECT_EQ(e->lumpManager, lumps);
     EXPECT_EQ(e->fileSystemStack, listings);
+    EXPECT_EQ(e->transitionManager, transitions);
     // A second clean-up finds nothing left to destroy.
     CleanUp();
 }

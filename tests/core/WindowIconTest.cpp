@@ -1,10 +1,10 @@
 #include "core/Startup.h"
 #include "support/EngineFixture.h"
+#include "support/PngWriter.h"
 #include "support/StderrCapture.h"
 #include "support/TempDir.h"
 
 #include <allegro5/allegro.h>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -22,12 +22,6 @@ TEST_F(WindowIconTest, TheMessageSaysWhyTheIconWasNotSet)
     const std::string missing = "Error, Data/Graphics/Icon.png not found, cannot set the Tray Icon.\n";
     const std::string damaged =
         "Error, Data/Graphics/Icon.png could not be read as an image, cannot set the Tray Icon.\n";
-    std::string good;
-    {
-        std::ifstream in(PELLU_SOURCE_DIR "/game/Data/Graphics/Icon.png", std::ios::binary);
-        good.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    ASSERT_FALSE(good.empty());
     const struct
     {
         const char* name;
@@ -44,7 +38,13 @@ TEST_F(WindowIconTest, TheMessageSaysWhyTheIconWasNotSet)
         dir.Enter();
         std::string name = c.name;
         if (c.bytes) dir.Write("Data/Graphics/Icon.png", c.bytes);
-        if (name == "whole") dir.Write("Data/Graphics/Icon.png", good);
+        if (name == "whole")
+        {
+            dir.Write("Data/Graphics/Folder", "");
+            ASSERT_TRUE(WritePng("Data/Graphics/Icon.png", 16, 16, [](int x, int y) {
+                return FixturePixel{static_cast<uint8_t>(x * 16), static_cast<uint8_t>(y * 16), 0, 255};
+            }));
+        }
         StderrCapture err;
         PostProcess();
         std::string text = err.Text();

@@ -16,6 +16,7 @@
 #include "world/CameraManager.h"
 #include "world/EntityManager.h"
 #include "world/MapManager.h"
+#include "world/TransitionManager.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,7 @@ protected:
         e->cameraManager = new CameraManager();
         e->entityManager = new EntityManager();
         e->mapManager = new MapManager();
+        e->transitionManager = new TransitionManager();
         RegisterScriptBindings(L());
         RegisterDataListScriptFunctions(L());
     }
@@ -159,6 +161,14 @@ TEST_F(ScriptFamiliesTest, WrongArgumentLists)
         {"r = MapBGM_CreatePack('a', 'b') DL_PopActiveEntity()", "MapBGM_CreatePack: Failed, invalid argument list\n",
          "<nil>", true},
         {"r = MapBGM_SetPackProperty()", "MapBGM_SetPackProperty: Failed, invalid argument list\n", "<nil>", true},
+        {"r = TM_SetupTransition() DL_PopActiveEntity()", "TM_SetupTransition: Failed, invalid argument list\n",
+         "<nil>", true},
+        {"r = TM_SetupTransition('Fade') DL_PopActiveEntity()",
+         "TM_SetupTransition: Error, cannot resolve Fade with 1 args\n", "<nil>", false},
+        {"r = TM_ExecutorSetProperty()", "TM_ExecutorSetProperty: Failed, invalid argument list\n", "<nil>", true},
+        {"r = TM_ExecutorSetProperty('FadeSpeeds', 1, 2, 3)",
+         "TM_ExecutorSetProperty: Error, cannot resolve FadeSpeeds with 4 args\n", "<nil>", false},
+        {"r = TM_ExecTransition('anything')", "", "<nil>", false},
     };
     for (const Case& c : cases) Check(c);
 }
@@ -292,6 +302,9 @@ TEST_F(EarlyScriptTest, FunctionsOfMissingManagersFailCleanly)
         {"r = MapBGM_CreatePack('Sky')", "MapBGM_CreatePack: Failed, invalid argument list\n", "<nil>", true},
         {"r = MapBGM_SetPackProperty('Depth', 1)", "MapBGM_SetPackProperty: Failed, invalid argument list\n", "<nil>",
          true},
+        {"r = TM_ExecutorSetProperty('FadeSpeeds', 1, 1)", "TM_ExecutorSetProperty: Failed, invalid argument list\n",
+         "<nil>", true},
+        {"r = TM_ExecTransition()", "", "<nil>", false},
     };
     for (const Case& c : cases)
     {

@@ -1,0 +1,5 @@
+#include "gui/GUIManagerScript.h"
+
+void RegisterGUIScriptFunctions(lua_State*)
+{
+}

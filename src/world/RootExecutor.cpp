@@ -1,0 +1,131 @@
+#include "world/RootExecutor.h"
+
+#include "audio/AudioManager.h"
+#include "core/EngineRecord.h"
+#include "core/Gears.h"
+#include "core/TextHelpers.h"
+#include "gui/GUIBaseObject.h"
+#include "gui/GUIManager.h"
+#include "world/MapManager.h"
+#include "world/TransitionManager.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace
+{
+// glibc prints a NULL text as "(null)"; say so rather than rely on it.
+const char* Printable(const char* text)
+{
+    return text ? text : "(null)";
+}
+}
+
+RootExecutor::RootExecutor()
+{
+    typeCode = kTypeCode;
+}
+
+RootExecutor::~RootExecutor() = default;
+
+void RootExecutor::Trigger(RootObject*)
+{
+    Exec();
+}
+
+TransExec_AnyToMap::TransExec_AnyToMap() : mapName(nullptr)
+{
+    typeCode = kTypeCode;
+}
+
+TransExec_AnyToMap::~TransExec_AnyToMap()
+{
+    free(mapName);
+}
+
+void TransExec_AnyToMap::SetMap(const char* name)
+{
+    ResetString(&mapName, name);
+}
+
+void TransExec_AnyToMap::Exec()
+{
+    fprintf(stderr, "Executed any to level %s\n", Printable(mapName));
+    if (MapManager* maps = GetMapManager()) maps->LoadMapFile(mapName);
+    GameGear_Install();
+}
+
+AudioExec_PlaySound::AudioExec_PlaySound() : soundKey(nullptr)
+{
+}
+
+AudioExec_PlaySound::~AudioExec_PlaySound()
+{
+    free(soundKey);
+}
+
+void AudioExec_PlaySound::SetSound(const char* key)
+{
+    ResetString(&soundKey, key);
+}
+
+void AudioExec_PlaySound::Exec()
+{
+    if (AudioManager* audio = GetAudioManager()) audio->PlaySound(soundKey);
+}
+
+AudioExec_StopMusic::AudioExec_StopMusic() : fadeTicks(0)
+{
+}
+
+void AudioExec_StopMusic::Exec()
+{
+    AudioManager* audio = GetAudioManager();
+    if (!audio) return;
+    if (fadeTicks != 0) audio->FadeOutMusic(fadeTicks);
+    else audio->StopMusic();
+}
+
+GUIExec_ShowHideObject::GUIExec_ShowHideObject() : objectKey(nullptr), show(true)
+{
+}
+
+GUIExec_ShowHideObject::~GUIExec_ShowHideObject()
+{
+    free(objectKey);
+}
+
+void GUIExec_ShowHideObject::SetObject(const char* key)
+{
+    ResetString(&objectKey, key);
+}
+
+void GUIExec_ShowHideObject::Exec()
+{
+    GUIManager* gui = GetGUIManager();
+    if (GUIBaseObject* object = gui ? gui->FindObject(objectKey) : nullptr) object->SetVisible(show);
+    fprintf(stderr, "Showed %s\n", Printable(objectKey));
+}
+
+TransExec_CauseTransition::TransExec_CauseTransition() : next(nullptr), fadeOutSpeed(0.0f), fadeInSpeed(0.0f)
+{
+}
+
+void TransExec_CauseTransition::SetSpeeds(float fadeOut, float fadeIn)
+{
+    fadeOutSpeed = fadeOut;
+    fadeInSpeed = fadeIn;
+}
+
+void TransExec_CauseTransition::Exec()
+{
+    TransitionManager* transitions = GetTransitionManager();
+    if (!transitions) return;
+    transitions->SetFadeSpeeds(fadeOutSpeed, fadeInSpeed);
+    transitions->Begin(next, false);
+}
+
+void DeleteExecutorNode(void* executor)
+{
+    if (executor) delete static_cast<RootExecutor*>(executor);
+}
