@@ -23,6 +23,22 @@ GUIBaseObject* GUIObjectFromListData(void* data)
     return data ? static_cast<GUIBaseObject*>(static_cast<RootObject*>(data)) : nullptr;
 }
 
+GUIBaseObject* FindGUIObjectInList(NamedList* list, const char* key)
+{
+    if (!list || !key) return nullptr;
+    for (void* data = list->Begin(); data; data = list->Next())
+    {
+        GUIBaseObject* object = GUIObjectFromListData(data);
+        GUIBaseObject* found = strcmp(list->GetIteratorName(), key) == 0 ? object : object->FindSubObject(key);
+        if (found)
+        {
+            list->EndIteration();
+            return found;
+        }
+    }
+    return nullptr;
+}
+
 void SetColorComponents(Color* colour, float r, float g, float b, float a)
 {
     if (colour) colour->SetRGBAf(r, g, b, a);
@@ -244,18 +260,7 @@ void GUIBaseObject::ClearSubObjects()
 
 GUIBaseObject* GUIBaseObject::FindSubObject(const char* key) const
 {
-    if (!key) return nullptr;
-    for (void* data = children->Begin(); data; data = children->Next())
-    {
-        GUIBaseObject* child = GUIObjectFromListData(data);
-        GUIBaseObject* found = strcmp(children->GetIteratorName(), key) == 0 ? child : child->FindSubObject(key);
-        if (found)
-        {
-            children->EndIteration();
-            return found;
-        }
-    }
-    return nullptr;
+    return FindGUIObjectInList(children, key);
 }
 
 void GUIBaseObject::SendToBack()

@@ -147,6 +147,9 @@ protected:
 // deleter DeleteRootObject destroys them; these convert both ways.
 void* GUIListData(GUIBaseObject* object);
 GUIBaseObject* GUIObjectFromListData(void* data);
+// Pre-order search of a list of GUI objects and their children: the first
+// object whose key compares equal (case-sensitive), or NULL.
+GUIBaseObject* FindGUIObjectInList(NamedList* list, const char* key);
 
 // Sets the four components of a colour; offered, nothing calls it.
 void SetColorComponents(Color* colour, float r, float g, float b, float a);

@@ -84,18 +84,7 @@ GUIBaseObject* GUIManager::DetachObjectPtr(GUIBaseObject* object)
 
 GUIBaseObject* GUIManager::FindObject(const char* key) const
 {
-    if (!key) return nullptr;
-    for (void* data = objects->Begin(); data; data = objects->Next())
-    {
-        GUIBaseObject* object = GUIObjectFromListData(data);
-        GUIBaseObject* found = strcmp(objects->GetIteratorName(), key) == 0 ? object : object->FindSubObject(key);
-        if (found)
-        {
-            objects->EndIteration();
-            return found;
-        }
-    }
-    return nullptr;
+    return FindGUIObjectInList(objects, key);
 }
 
 bool GUIManager::Update(int event)
