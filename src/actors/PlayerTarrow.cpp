@@ -1,6 +1,8 @@
 #include "actors/PlayerTarrow.h"
 
 #include "core/EngineRecord.h"
+#include "core/NamedList.h"
+#include "core/TextHelpers.h"
 #include "core/Truncate.h"
 #include "world/Camera.h"
 #include "world/LineartLevel.h"
@@ -91,7 +93,8 @@ float FollowAxis(unsigned char mode, float target, float v, float* lead, float a
 
 PlayerTarrow::PlayerTarrow()
     : hitbox(), vx(0.0f), vy(0.0f), followModeX(kFollowStepped), followModeY(kFollowCentre), leadX(0.0f),
-      leadY(0.0f), followAX(20.0f), followBX(20.0f), followAY(0.0f), followBY(0.0f)
+      leadY(0.0f), followAX(20.0f), followBX(20.0f), followAY(0.0f), followBY(0.0f),
+      controlLocks(new NamedList(true))
 {
     typeCode = kTypeCode;
     SetName("Player");
@@ -102,6 +105,7 @@ PlayerTarrow::PlayerTarrow()
 
 PlayerTarrow::~PlayerTarrow()
 {
+    delete controlLocks;
 }
 
 void PlayerTarrow::GetPosition(float* x, float* y, float* z)
@@ -176,4 +180,20 @@ void PlayerTarrow::PlaceOnGround()
     {
         for (int i = 0; i < 1000; i++) camera->CenterOnPlayer();
     }
+}
+
+bool PlayerTarrow::IsControlLocked() const
+{
+    return controlLocks->GetCount() > 0;
+}
+
+void PlayerTarrow::AddControlLock(const char* name)
+{
+    if (!name || controlLocks->Find(name)) return;
+    AppendByteValue(controlLocks, name, 0);
+}
+
+void PlayerTarrow::RemoveControlLock(const char* name)
+{
+    if (name) controlLocks->RemoveByName(name);
 }

@@ -3,6 +3,8 @@
 #include "core/Hitbox.h"
 #include "world/RootEntity.h"
 
+class NamedList;
+
 // CameraFollowMode, per axis: how the camera target follows the player.
 enum CameraFollowMode
 {
@@ -57,4 +59,16 @@ public:
     float followBX;
     float followAY;
     float followBY;
+
+    // Control locks: while any named lock is held the player's controls read
+    // as idle. Each name is held once, compared case-sensitively.
+    bool IsControlLocked() const;
+    // NULL and a name already held are ignored.
+    void AddControlLock(const char* name);
+    // Removes the first lock of that name; NULL is ignored.
+    void RemoveControlLock(const char* name);
+
+private:
+    // Owning: each entry's data is a one-byte block.
+    NamedList* controlLocks;
 };

@@ -10,7 +10,9 @@
 #include "debuglink/SocketManager.h"
 #include "graphics/DisplayManager.h"
 #include "gui/GUIBaseObject.h"
+#include "gui/GUIConsole.h"
 #include "gui/GUITextLine.h"
+#include "gui/VirtualConsole.h"
 #include "world/Camera.h"
 
 #include <cstdio>
@@ -38,6 +40,18 @@ float WantedTickRate(ControlManager* controls)
     if (Down(controls, "SpeedUp")) return haste;
     if (Down(controls, "SlowDown")) return 10.0f;
     return 60.0f;
+}
+
+void MakeConsole(GUIManager* gui)
+{
+    GUIConsole* window = new GUIConsole();
+    gui->AddObject("Console", window);
+    window->Hide();
+    window->SetRect(0.0f, 0.0f, 480.0f, 160.0f);
+    VirtualConsole* console = window->GetConsole();
+    console->Print("Welcome to VeskoConsole v1.0!\n");
+    console->NewLine();
+    console->Print("For use in hazardous console environments.");
 }
 
 GUITextLine* MakeTimerLine(GUIManager* gui, const char* key)
@@ -77,10 +91,11 @@ void MakeTimerBoosts(GUIManager* gui)
 typedef void (*StandardObjectMaker)(GUIManager* gui);
 
 // In the order the objects join the list (the first is the head: offered
-// events first, drawn last). The level select, the dialogue box, the flight
-// meter and the console take their places before the timer lines, in that
-// order, as their screens are built.
+// events first, drawn last). The level select, the dialogue box and the
+// flight meter take their places before the console, in that order, as
+// their screens are built.
 const StandardObjectMaker kStandardObjects[] = {
+    MakeConsole,
     MakeTimer,
     MakeTimerBoosts,
 };

@@ -4,6 +4,8 @@
 #include "core/DebugPrint.h"
 #include "core/EngineRecord.h"
 #include "core/NamedList.h"
+#include "debuglink/SocketManager.h"
+#include "debuglink/SocketPacket.h"
 #include "graphics/Projection.h"
 #include "scripting/DataLibrary.h"
 #include "world/Camera.h"
@@ -216,6 +218,16 @@ bool EntityManager::IsSolidAt(int x, int y)
     return false;
 }
 
+void EntityManager::SendReport()
+{
+    SocketManager* sockets = GetSocketManager();
+    if (!sockets || !sockets->HasSocket(kVeskoBeatsSocketName)) return;
+    // The tool's enemy count: this game reports none.
+    SocketPacket report;
+    MakeEntityReportPacket(&report, "Enemies", 0);
+    sockets->SendPacket(kVeskoBeatsSocketName, report);
+}
+
 void EntityManager::Update()
 {
     MapManager* map = GetMapManager();
@@ -246,6 +258,7 @@ void EntityManager::Update()
     passDepth--;
     if (passDepth == 0) SweepPendingRemovals();
 
+    SendReport();
     DebugPopPrint("[Entity Manager] Update Complete\n");
 }
 

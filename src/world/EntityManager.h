@@ -86,6 +86,8 @@ private:
     void Remove(RootEntity* entity);
     void DeleteEntity(RootEntity* entity);
     void SweepPendingRemovals();
+    // The report to the debugging tool, while its link exists.
+    void SendReport();
 
     PlayerTarrow* player;
     int lastId;

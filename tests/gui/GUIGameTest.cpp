@@ -1,15 +1,19 @@
 // The GUI in the whole game: the managers and standard objects of start-up,
 // the hotkeys of each tick, mouse buttons dispatched at once, and what the
 // gears do with the GUI.
+#include "actors/PlayerTarrow.h"
+#include "core/ConsoleCommandRegistry.h"
 #include "core/ControlManager.h"
 #include "core/EngineRecord.h"
 #include "core/Gears.h"
 #include "core/NamedList.h"
 #include "graphics/DisplayManager.h"
 #include "graphics/Font.h"
+#include "gui/GUIConsole.h"
 #include "gui/GUIManager.h"
 #include "gui/GUITestSupport.h"
 #include "gui/GUITextLine.h"
+#include "gui/VirtualConsole.h"
 #include "support/GameFixture.h"
 #include "world/TransitionManager.h"
 
@@ -73,7 +77,8 @@ TEST_F(GUIGameTest, StartUpMakesTheTransitionAndGUIManagersThenTheStandardObject
 
     GUIManager* gui = GetGUIManager();
     ASSERT_NE(gui, nullptr);
-    EXPECT_EQ(Keys(gui->GetObjects()), std::vector<std::string>({"Timer", "TimerBoost0", "TimerBoost1", "TimerBoost2"}));
+    EXPECT_EQ(Keys(gui->GetObjects()),
+              std::vector<std::string>({"Console", "Timer", "TimerBoost0", "TimerBoost1", "TimerBoost2"}));
     EXPECT_FALSE(gui->AnyObjectVisible());
     for (const char* key : {"Timer", "TimerBoost0", "TimerBoost2"})
     {
@@ -217,4 +222,69 @@ TEST_F(GUIGameTest, EveryGearDrawsTheGUIAndTheGameGearItsFade)
     // Counter 3 of 4 after this tick's dispatch.
     EXPECT_NEAR(PixelAt(400, 300).r, 191, 2);
     EXPECT_EQ(PixelAt(400, 300).g, 0);
+}
+
+namespace
+{
+std::vector<std::string> gConsoleLines;
+
+void RecordConsoleLine(const char* line)
+{
+    gConsoleLines.push_back(line);
+}
+}
+
+TEST_F(GUIGameTest, TheConsoleWindowWaitsHiddenWithItsBannerAndNoScriptFunctions)
+{
+    ASSERT_TRUE(CopyGameFile("Data/ZizurOvoro.ttf"));
+    ASSERT_TRUE(Boot());
+    GUIManager* gui = GetGUIManager();
+    GUIConsole* window = dynamic_cast<GUIConsole*>(gui->FindObject("Console"));
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->IsVisible());
+    float left, top, right, bottom;
+    window->GetRect(&left, &top, &right, &bottom, nullptr, nullptr);
+    EXPECT_EQ(left, 0.0f);
+    EXPECT_EQ(top, 0.0f);
+    EXPECT_EQ(right, 480.0f);
+    EXPECT_EQ(bottom, 160.0f);
+    VirtualConsole* console = window->GetConsole();
+    char row[VirtualConsole::kColumns + 1];
+    console->GetRowText(0, row);
+    EXPECT_STREQ(row, "Welcome to VeskoConsole v1.0!\n");
+    console->GetRowText(1, row);
+    EXPECT_STREQ(row, "For use in hazardous console environments.");
+    EXPECT_EQ(console->GetCursorCol(), 42);
+    EXPECT_EQ(console->GetCursorRow(), 1);
+    EXPECT_FALSE(console->IsInputActive());
+    for (const char* name :
+         {"VC_SetChar", "VC_SetLine", "VC_Clear", "VC_BeginDecision", "VC_AppendDecision", "VC_FinalizeDecisions"})
+        EXPECT_EQ(LuaGlobal(name), "nil") << name;
+
+    // Opened as its hotkey would: typed keys reach the line in the next
+    // tick, Enter runs it, and the player stands still until it closes.
+    gConsoleLines.clear();
+    RegisterConsoleCommand("Probe", RecordConsoleLine);
+    gui->PushModal(window);
+    window->Show();
+    for (int key : {ALLEGRO_KEY_P, ALLEGRO_KEY_R, ALLEGRO_KEY_O, ALLEGRO_KEY_B, ALLEGRO_KEY_E, ALLEGRO_KEY_ENTER})
+    {
+        Press(key);
+        Release(key);
+    }
+    ASSERT_TRUE(Frame());
+    EXPECT_EQ(gConsoleLines, std::vector<std::string>({"probe"}));
+    EXPECT_FALSE(console->IsInputActive());
+    EXPECT_TRUE(GetPlayer()->IsControlLocked());
+    // The border (five window pixels wide, half of it off the screen on the
+    // left) on the left edge and at logical y 160 (window 533), the black
+    // box between.
+    FixturePixel edge = PixelAt(0, 300), floor = PixelAt(400, 533), inside = PixelAt(400, 300);
+    EXPECT_EQ(edge.r + edge.g + edge.b, 765);
+    EXPECT_EQ(floor.r + floor.g + floor.b, 765);
+    EXPECT_EQ(inside.r + inside.g + inside.b, 0);
+
+    gui->PopModal();
+    window->Hide();
+    EXPECT_FALSE(GetPlayer()->IsControlLocked());
 }

@@ -6,6 +6,9 @@
 #include "core/EngineRecord.h"
 #include "core/NamedList.h"
 #include "core/Startup.h"
+#include "gui/GUIConsole.h"
+#include "gui/GUIManager.h"
+#include "gui/VirtualConsoleScript.h"
 #include "scripting/DataListScript.h"
 #include "scripting/LuaManager.h"
 #include "scripting/ScriptHelpers.h"
@@ -120,6 +123,10 @@ TEST_F(ScriptSweepTest, EveryScriptFunctionSurvivesEveryArgumentList)
     // The game reaches these only through the entity functions; the sweep
     // calls them directly as well.
     RegisterDataListScriptFunctions(state);
+    // The console's functions are never registered by the game; the sweep
+    // calls them on a console window of the name they look for.
+    RegisterVirtualConsoleScriptFunctions(state);
+    GetGUIManager()->AddObject("MasterConsole", new GUIConsole());
 
     std::set<std::string> standard = StandardLibraryNames();
     lua_newtable(state);
@@ -159,6 +166,6 @@ TEST_F(ScriptSweepTest, EveryScriptFunctionSurvivesEveryArgumentList)
     std::set<std::string> covered(swept.begin(), swept.end());
     covered.insert(excluded.begin(), excluded.end());
     EXPECT_EQ(covered, registered);
-    for (const char* name : {"LM_Call", "Anim_SetProperty", "DataList_GetData", "OM_GetOption", "VLF_Open"})
+    for (const char* name : {"LM_Call", "Anim_SetProperty", "DataList_GetData", "OM_GetOption", "VLF_Open", "VC_SetLine"})
         EXPECT_TRUE(std::find(swept.begin(), swept.end(), name) != swept.end()) << name;
 }

@@ -1,7 +1,11 @@
 #include "actors/PlayerTarrow.h"
 #include "core/EngineRecord.h"
 #include "core/NamedList.h"
+#include "debuglink/SocketManager.h"
+#include "debuglink/SocketPacket.h"
+#include "debuglink/VeskoSocket.h"
 #include "scripting/DataLibrary.h"
+#include "support/LoopbackPeer.h"
 #include "support/StderrCapture.h"
 #include "world/EntityManager.h"
 #include "world/EventSequencer.h"
@@ -310,4 +314,78 @@ TEST_F(EntityManagerTest, CollisionInItsThreeForms)
         std::string text = err.Text();
         EXPECT_EQ(text.rfind("Failed ", 0) == 0, row.failedLine) << row.code << ": " << text;
     }
+}
+
+namespace
+{
+// The report on the wire: length 42, type 4, the name field "Enemies" with
+// zeros to 32 bytes, then the count 0 in four bytes.
+const std::string kReportBytes = std::string("\x2a\0\0\0\x04\0", 6) + "Enemies" + std::string(25, '\0') +
+                                 std::string(4, '\0');
+
+// A marker sent after updates that should have sent nothing: the peer's
+// next packet is the marker exactly when they sent nothing.
+void SendMarker(SocketManager* sockets, const char* name)
+{
+    SocketPacket marker;
+    MakeSocketPacket(&marker, SOCKET_PACKET_TEXT, "mark", 4);
+    sockets->SendPacket(name, marker);
+}
+
+// Completes the named socket's connect to the peer and reads the request
+// the completing update sent; false when that packet was something else.
+bool FinishConnect(SocketManager* sockets, const char* name, LoopbackPeer& peer)
+{
+    if (!peer.Accept()) return false;
+    for (int i = 0; i < 2000 && sockets->GetSocket(name)->IsConnecting(); i++) sockets->Update();
+    LoopbackPeer::Packet request;
+    return !sockets->GetSocket(name)->IsConnecting() && peer.ReadPacket(&request) &&
+           request.type == SOCKET_PACKET_IDENTIFY_REQUEST;
+}
+
+::testing::AssertionResult NextIsMarker(LoopbackPeer& peer)
+{
+    LoopbackPeer::Packet packet;
+    if (!peer.ReadPacket(&packet)) return ::testing::AssertionFailure() << "nothing came";
+    if (packet.type == SOCKET_PACKET_TEXT && packet.contents == "mark") return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "a packet of type " << packet.type << " came first";
+}
+}
+
+TEST_F(EntityManagerTest, EachUpdateReportsOnTheDebugLinkOnceItIsConnected)
+{
+    SocketManager* sockets = new SocketManager();
+    GetEngineRecord()->socketManager = sockets;
+    LoopbackPeer peer;
+    Entities()->Update();  // no link yet
+    sockets->AddSocket(kVeskoBeatsSocketName, "127.0.0.1", peer.Port());
+    ASSERT_TRUE(sockets->GetSocket(kVeskoBeatsSocketName)->IsConnecting());
+    Entities()->Update();  // pending: dropped
+    EXPECT_TRUE(FinishConnect(sockets, kVeskoBeatsSocketName, peer)) << "nothing was sent while connecting";
+
+    // One report an update, after the entities.
+    AddProbe("A");
+    for (int i = 0; i < 3; i++) Entities()->Update();
+    std::string bytes;
+    ASSERT_TRUE(peer.ReadExact(&bytes, 3 * kReportBytes.size()));
+    EXPECT_EQ(bytes, kReportBytes + kReportBytes + kReportBytes);
+    EXPECT_EQ(log, Log({"A", "A", "A"}));
+
+    // The intro rests the entities and the report with them.
+    GetMapManager()->BeginLevelIntro();
+    Entities()->Update();
+    SendMarker(sockets, kVeskoBeatsSocketName);
+    EXPECT_TRUE(NextIsMarker(peer));
+
+    // A socket of another name hears nothing.
+    delete GetEngineRecord()->mapManager;
+    GetEngineRecord()->mapManager = new MapManager();
+    LoopbackPeer other;
+    sockets->AddSocket("Other", "127.0.0.1", other.Port());
+    ASSERT_TRUE(FinishConnect(sockets, "Other", other));
+    Entities()->Update();
+    ASSERT_TRUE(peer.ReadExact(&bytes, kReportBytes.size()));
+    EXPECT_EQ(bytes, kReportBytes);
+    SendMarker(sockets, "Other");
+    EXPECT_TRUE(NextIsMarker(other));
 }
