@@ -39,12 +39,13 @@ const float kCreditsScroll = 1.5f;
 const int kEndingDeafTicks = 60;
 const int kEndingCloseTicks = 29;
 
-// Up to four lines a page, each at most 79 characters.
+// Up to four lines a page, each at most 79 characters; at the credits'
+// scale about 36 fit across the screen.
 const char* const kCreditsPages[kCreditsPageCount][4] = {
-    {"Pellu: Marrowquist", "", "A postal courier, a pair of small wings,", "and a kingdom of letters to deliver."},
+    {"Pellu: Marrowquist", "", "A courier with small wings", "and a kingdom of letters."},
     {"Design, code and levels", "", "The Marrowquist workshop", ""},
-    {"Pictures and animation", "", "Forest, lake, caves and castle drawn in line", "and painted by hand."},
-    {"Music and sound", "", "Themes for every road and every boss,", "and a jingle for each letter thrown."},
+    {"Pictures and animation", "", "Forest, lake, caves and castle,", "drawn in line and painted by hand."},
+    {"Music and sound", "", "A theme for every road and boss,", "a jingle for every letter."},
     {"Tested by", "", "Everyone who fell into a pit", "and tried again."},
     {"Thank you", "", "for carrying every letter", "all the way to the end."},
 };
@@ -52,6 +53,18 @@ const char* const kCreditsPages[kCreditsPageCount][4] = {
 AudioManager* Audio()
 {
     return GetAudioManager();
+}
+
+// Looked for every frame while it is missing, so a miss is not reported.
+Texture* FindImage(const char* path)
+{
+    DataLibrary* library = GetDataLibrary();
+    if (!library) return nullptr;
+    bool previous = library->GetSuppressErrors();
+    library->SetSuppressErrors(true);
+    Texture* image = FindLibraryTexture(library, path);
+    library->SetSuppressErrors(previous);
+    return image;
 }
 
 // A quad over the logical screen, written to no depth, so that whatever is
@@ -235,7 +248,7 @@ void MapManager::Update()
 void MapManager::RenderIntro()
 {
     // Found once, then kept until a script destroys it.
-    if (!livesScreen) livesScreen = FindLibraryTexture(GetDataLibrary(), kLivesScreenPath);
+    if (!livesScreen) livesScreen = FindImage(kLivesScreenPath);
     if (livesScreen) livesScreen->DrawAt(0, 0);
     // Out of black over the first 30 ticks, clear from 30 to 60 (a negative
     // alpha draws nothing), back to black by 90.
@@ -262,7 +275,7 @@ void MapManager::RenderCredits()
 
 void MapManager::RenderEnding()
 {
-    if (Texture* image = FindLibraryTexture(GetDataLibrary(), kEndingImagePath))
+    if (Texture* image = FindImage(kEndingImagePath))
     {
         glColor4f(1.0f, 1.0f, 1.0f, static_cast<float>(endingTick) / kFadeTicks);
         image->DrawAt(0, 0);
