@@ -33,8 +33,8 @@ public:
     static const size_t kMaxMapNameLength = 227;
 
     // Opens "Data/Maps/<name>.vlf", builds its level, clears the previous
-    // map's entities, runs the map script and places the player on the
-    // ground at the start. False, after a failure line, when the file, its
+    // map's entities, runs the map script, places the player at the start,
+    // starts the level intro and drops the player onto the ground. False, after a failure line, when the file, its
     // map information or its level cannot be had; the previous map's
     // entities and level then stay.
     bool LoadMapFile(const char* name);
@@ -64,16 +64,6 @@ public:
     bool IsBlockedLeft(Hitbox box);
     bool IsBlockedRight(Hitbox box);
 
-    // --- Level flow (MapManagerFlow.cpp) ---
-    // Once per game tick: the credits, the ending, the intro (which ends
-    // the update while it counts), the level end, the fade, the background,
-    // the level's texture streaming and the shake, in that order.
-    void Update();
-    // Once per game frame, after the entities: the intro screen, the
-    // level's layers, the credits pages, the ending screen, the fade and the
-    // overlay. The credits font is made at the first call.
-    void Render();
-
     const char* GetMapName() const { return mapName; }
     void SetMapName(const char* name);
     void SetPlayerStart(float x, float y, float z);
@@ -83,6 +73,16 @@ public:
     // divided by it.
     void SetZoom(float z);
     float GetZoom() const { return zoom; }
+
+    // --- Level flow (MapManagerFlow.cpp) ---
+    // Once per game tick: the credits, the ending, the intro (which ends
+    // the update while it counts), the level end, the fade, the background,
+    // the level's texture streaming and the shake, in that order.
+    void Update();
+    // Once per game frame, after the entities: the intro screen, the
+    // level's layers, the credits pages, the ending screen, the fade and the
+    // overlay. The credits font is made at the first call.
+    void Render();
 
     // Entities rest while either runs.
     bool IsIntroActive() const { return introActive; }

@@ -271,7 +271,9 @@ TEST_F(LevelFlowGameTest, AMapRunsItsIntroRestartsAtItsStartAndEndsIntoTheNextMa
     Write("Data/Scripts/Maps/Meadow.lua", "MapM_SetPlayerStart(20, 5, 0)\n"
                                           "MapM_SetNextLevel('Hill')\n"
                                           "MapM_SetMusic('Theme')\n");
+    // The next map's script replaces the next level while its load runs.
     Write("Data/Scripts/Maps/Hill.lua", "MapM_SetPlayerStart(10, 5, 0)\n"
+                                        "MapM_SetNextLevel('Meadow')\n"
                                         "hill = true\n");
     Write("Data/Scripts/Startup.lua", "AudioManager_Register('Theme', 'AsMusic', 'AsStream', 'theme.ogg')\n"
                                       "AudioManager_Register('LevelEndMusic', 'AsMusic', 'AsStream', 'end.ogg')\n");
@@ -334,6 +336,7 @@ TEST_F(LevelFlowGameTest, AMapRunsItsIntroRestartsAtItsStartAndEndsIntoTheNextMa
     Tick();
     EXPECT_STREQ(Map()->GetMapName(), "Hill");
     EXPECT_EQ(LuaGlobal("hill"), "true");
+    EXPECT_STREQ(Map()->GetNextLevel(), "Meadow");
     EXPECT_FALSE(Map()->IsLevelEnding());
     EXPECT_FALSE(Map()->IsFadeActive());
     EXPECT_TRUE(Map()->IsIntroActive());
