@@ -108,6 +108,21 @@ PlayerTarrow::~PlayerTarrow()
     delete controlLocks;
 }
 
+// ---- Level reset (built ahead of the player's own update) ----
+void PlayerTarrow::ResetForLevel()
+{
+    // The edges and the anchor's x and y; depth and sub-pixel remainders stay.
+    hitbox.left = 0.0f;
+    hitbox.top = -22.0f;
+    hitbox.right = 15.0f;
+    hitbox.bottom = 0.0f;
+    hitbox.x = 0.0f;
+    hitbox.y = -22.0f;
+    vx = 0.0f;
+    vy = 0.0f;
+}
+// ---- end of the level reset ----
+
 void PlayerTarrow::GetPosition(float* x, float* y, float* z)
 {
     if (x) *x = hitbox.x;

@@ -47,6 +47,14 @@ public:
     // all the way to the player, so the first frame of a level finds it there.
     void PlaceOnGround();
 
+    // ---- Level reset (built ahead of the player's own update) ----
+    // The spawn values a restart or the next level starts from: the box
+    // back at its spawn place and size, standing still. The health, dying,
+    // flight-meter and slope fields join this when the player's update
+    // arrives; letters, locks and the camera settings carry over.
+    void ResetForLevel();
+    // ---- end of the level reset ----
+
     // The record the rest of the game reads and writes.
     Hitbox hitbox;
     float vx;

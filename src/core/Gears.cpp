@@ -327,6 +327,10 @@ void GameGear_Timer(LoopState* state)
         gui->goToLevelSelect = false;
         LevelSelectGear_Install();
     }
+    // The dying player asks for it; the map reloads only once the whole
+    // tick has run.
+    MapManager* map = GetMapManager();
+    if (map && map->restartRequested) map->RestartLevel();
     ResetControlInputs();
     e->inTick = false;
 }

@@ -10,6 +10,7 @@
 #include "graphics/LoadInterrupt.h"
 #include "graphics/VeskoLumpManager.h"
 #include "gui/GUIManager.h"
+#include "scripting/DataLibrary.h"
 #include "scripting/LuaManager.h"
 #include "world/Camera.h"
 #include "world/EntityManager.h"
@@ -20,7 +21,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <strings.h>
 #include <sys/stat.h>
 
 namespace
@@ -54,10 +54,12 @@ MapManager::MapManager()
       shakeTotal(1), creditsFont(nullptr), creditsActive(false), creditsTick(0), endingActive(false),
       endingTick(0), endingClosingTick(0)
 {
+    AddForgetListener(ForgetImage, this);
 }
 
 MapManager::~MapManager()
 {
+    RemoveForgetListener(ForgetImage, this);
     delete creditsFont;
     delete backgroundModule;
     free(mapName);
@@ -106,19 +108,6 @@ void MapManager::SetZoom(float z)
     if (zoom >= 2.0f) zoom = 2.0f;
     // Written so that a value that is not a number also ends at the floor.
     if (!(zoom > 0.4f)) zoom = 0.4f;
-}
-
-void MapManager::BeginLevelIntro()
-{
-    introActive = true;
-    introTick = mapName && strcasecmp(mapName, "Credits") == 0 ? 90 : 0;
-}
-
-void MapManager::BeginWarp()
-{
-    if (levelEnding) return;
-    levelEnding = true;
-    levelEndTick = 172;
 }
 
 bool MapManager::LoadMapFile(const char* name)
@@ -205,9 +194,7 @@ bool MapManager::LoadMapFile(const char* name)
     // What piled up during the load is not replayed.
     DropQueuedEvents(e->eventQueue);
 
-    // Here the level intro starts (BeginLevelIntro), once the level flow
-    // runs it to its end.
-
+    BeginLevelIntro();
     if (player) player->PlaceOnGround();
     return true;
 }
@@ -300,22 +287,4 @@ bool MapManager::IsBlockedLeft(Hitbox box)
 bool MapManager::IsBlockedRight(Hitbox box)
 {
     return !IsColumnClear(TruncateToInt(box.right + 1.0f), TruncateToInt(box.top), TruncateToInt(box.bottom));
-}
-
-void MapManager::Update()
-{
-    // Before this, in the level flow's order: the credits, the ending, the
-    // intro (which ends the update while it counts), the level end and the
-    // fade.
-    UpdateBackground();
-    if (IsLevelLoaded()) level->Update();
-    StepShake();
-}
-
-void MapManager::Render()
-{
-    // Before this: the intro screen.
-    if (IsLevelLoaded()) level->Render();
-    // After it: the credits pages, the ending screen, the fade and the
-    // overlay.
 }

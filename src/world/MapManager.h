@@ -33,8 +33,8 @@ public:
     static const size_t kMaxMapNameLength = 227;
 
     // Opens "Data/Maps/<name>.vlf", builds its level, clears the previous
-    // map's entities, runs the map script and places the player on the
-    // ground at the start. False, after a failure line, when the file, its
+    // map's entities, runs the map script, places the player at the start,
+    // starts the level intro and drops the player onto the ground. False, after a failure line, when the file, its
     // map information or its level cannot be had; the previous map's
     // entities and level then stay.
     bool LoadMapFile(const char* name);
@@ -64,11 +64,6 @@ public:
     bool IsBlockedLeft(Hitbox box);
     bool IsBlockedRight(Hitbox box);
 
-    // Once per game tick: streams the level's chunk textures.
-    void Update();
-    // Once per game frame, after the entities: the level's layers.
-    void Render();
-
     const char* GetMapName() const { return mapName; }
     void SetMapName(const char* name);
     void SetPlayerStart(float x, float y, float z);
@@ -79,13 +74,47 @@ public:
     void SetZoom(float z);
     float GetZoom() const { return zoom; }
 
+    // --- Level flow (MapManagerFlow.cpp) ---
+    // Once per game tick: the credits, the ending, the intro (which ends
+    // the update while it counts), the level end, the fade, the background,
+    // the level's texture streaming and the shake, in that order.
+    void Update();
+    // Once per game frame, after the entities: the intro screen, the
+    // level's layers, the credits pages, the ending screen, the fade and the
+    // overlay. The credits font is made at the first call.
+    void Render();
+
     // Entities rest while either runs.
     bool IsIntroActive() const { return introActive; }
     bool IsLevelEnding() const { return levelEnding; }
     // The 90-tick intro; a map named "Credits" (any case) skips to its end.
     void BeginLevelIntro();
+    // Unless one runs already: the music stops, "LevelEndMusic" plays, the
+    // screen fades to black from tick 173 and the next level loads at 202.
+    void BeginLevelEnd();
     // A level end that starts its fade on the next tick, music untouched.
     void BeginWarp();
+    // Six pages of 300 ticks that scroll the background's static view.
+    void BeginCredits();
+    // The ending screen; input after its first second closes it and returns
+    // to the level select.
+    void BeginEnding();
+    // The dying player's restart, at the end of its tick: the player is
+    // reset, the map reloads, the player stands at the start on the ground
+    // and the intro runs again.
+    void RestartLevel();
+
+    int GetIntroTick() const { return introTick; }
+    int GetLevelEndTick() const { return levelEndTick; }
+    bool IsFadeActive() const { return fadeActive; }
+    float GetFadeValue() const { return fadeValue; }
+    bool IsCreditsActive() const { return creditsActive; }
+    int GetCreditsTick() const { return creditsTick; }
+    bool IsEndingActive() const { return endingActive; }
+    int GetEndingTick() const { return endingTick; }
+    int GetEndingClosingTick() const { return endingClosingTick; }
+    Font* GetCreditsFont() const { return creditsFont; }
+    // --- end of the level flow block ---
 
     // --- Screen effects, map texts and the background packs
     // (MapManagerEffects.cpp) ---
@@ -124,6 +153,13 @@ public:
     bool openSky;
 
 private:
+    // The borrowed lives screen is dropped when a script destroys it.
+    static void ForgetImage(const void* object, void* context);
+    void StartFade(float value, float speed);
+    void RenderIntro();
+    void RenderCredits();
+    void RenderEnding();
+
     char* mapName;
     float zoom;
     bool levelLoaded;
@@ -154,3 +190,7 @@ private:
     int endingTick;
     int endingClosingTick;
 };
+
+// The alpha of the credits lines at a tick of the credits: each 300-tick
+// page fades in over its first 30 ticks and out over its last 29.
+float CreditsPageAlpha(int creditsTick);

@@ -171,6 +171,8 @@ TEST_F(MapLoadTest, ALoadLogsItsStepsRunsTheScriptAndPlacesThePlayerOnTheGround)
     // No texture is uploaded by the load itself.
     EXPECT_FALSE(Map()->GetLevel()->GetChunk(0, 0)->IsLoaded());
     EXPECT_FALSE(GetLoadInterrupt()->suppressed);
+    EXPECT_TRUE(Map()->IsIntroActive());
+    EXPECT_EQ(Map()->GetIntroTick(), 0);
 
     // Started at (50, 50) with the start's z kept, then dropped onto the
     // ground at row 150.
@@ -280,6 +282,8 @@ TEST_F(MapLoadTest, FailedLoadsKeepThePreviousMap)
         Camera* camera = GetActiveCamera();
         camera->SetBoundaries(0, 0, 900, 900);
         camera->SetBoundariesSet(true);
+        // One tick into the intro, which only a load that succeeds restarts.
+        Map()->Update();
         RunLua("ran = nil");
         NewErrorLines();
 
@@ -296,6 +300,7 @@ TEST_F(MapLoadTest, FailedLoadsKeepThePreviousMap)
         else if (!c.result) ExpectBoundaries(camera, 240, 180, c.name);
         else ExpectBoundaries(camera, c.mapWidth, c.mapWidth, c.name);
         EXPECT_EQ(camera->AreBoundariesSet(), !c.cameraReset) << c.name;
+        EXPECT_EQ(Map()->GetIntroTick(), c.result ? 0 : 1) << c.name;
     }
 }
 
@@ -413,13 +418,23 @@ TEST_F(MapLoadTest, TheGameGearStreamsAndDrawsTheLevelAndTheLevelSelectCleansUp)
     int uploads = GetLoadInterrupt()->GetUploadCount();
     GameGear_Install();
 
+    // Nothing streams during the 90 ticks of the intro.
     ASSERT_TRUE(Frame());
-    // The chunks near the view uploaded in the tick, with no loading screen.
     LineartChunk* corner = Map()->GetLevel()->GetChunk(0, 0);
+    EXPECT_FALSE(corner->IsLoaded());
+    Tick(89);
+    EXPECT_FALSE(corner->IsLoaded());
+    // The chunks near the view uploaded in the tick that ends it, with no
+    // loading screen.
+    ASSERT_TRUE(Frame());
     EXPECT_TRUE(corner->IsLoaded());
     EXPECT_NE(corner->GetBackList(), 0u);
     EXPECT_EQ(GetLoadInterrupt()->GetUploadCount(), uploads);
     EXPECT_FALSE(GetLoadInterrupt()->suppressed);
+    // The picture fades in over 30 ticks: clear from the 120th tick on.
+    Tick(28);
+    ASSERT_TRUE(Frame());
+    EXPECT_FALSE(Map()->IsFadeActive());
 
     struct Probe
     {
