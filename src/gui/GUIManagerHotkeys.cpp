@@ -10,6 +10,8 @@
 #include "debuglink/SocketManager.h"
 #include "graphics/DisplayManager.h"
 #include "gui/GUIBaseObject.h"
+#include "gui/GUISDialogueScreen.h"
+#include "gui/GUISLevelSelect.h"
 #include "gui/GUITextLine.h"
 #include "world/Camera.h"
 
@@ -50,6 +52,22 @@ GUITextLine* MakeTimerLine(GUIManager* gui, const char* key)
     return line;
 }
 
+void MakeLevelSelect(GUIManager* gui)
+{
+    GUISLevelSelect* select = new GUISLevelSelect();
+    gui->AddObject("LevelSelect", select);
+    select->Setup();
+    select->Hide();
+}
+
+void MakeDialogueScreen(GUIManager* gui)
+{
+    GUISDialogueScreen* dialogue = new GUISDialogueScreen();
+    dialogue->LoadResources();
+    dialogue->Hide();
+    gui->AddObject("DialogueScreen", dialogue);
+}
+
 void MakeTimer(GUIManager* gui)
 {
     GUITextLine* timer = MakeTimerLine(gui, "Timer");
@@ -77,10 +95,11 @@ void MakeTimerBoosts(GUIManager* gui)
 typedef void (*StandardObjectMaker)(GUIManager* gui);
 
 // In the order the objects join the list (the first is the head: offered
-// events first, drawn last). The level select, the dialogue box, the flight
-// meter and the console take their places before the timer lines, in that
-// order, as their screens are built.
+// events first, drawn last). The flight meter and the console take their
+// places after the dialogue box, in that order, as their screens are built.
 const StandardObjectMaker kStandardObjects[] = {
+    MakeLevelSelect,
+    MakeDialogueScreen,
     MakeTimer,
     MakeTimerBoosts,
 };

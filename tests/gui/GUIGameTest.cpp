@@ -73,7 +73,10 @@ TEST_F(GUIGameTest, StartUpMakesTheTransitionAndGUIManagersThenTheStandardObject
 
     GUIManager* gui = GetGUIManager();
     ASSERT_NE(gui, nullptr);
-    EXPECT_EQ(Keys(gui->GetObjects()), std::vector<std::string>({"Timer", "TimerBoost0", "TimerBoost1", "TimerBoost2"}));
+    EXPECT_EQ(Keys(gui->GetObjects()), std::vector<std::string>({"LevelSelect", "DialogueScreen", "Timer",
+                                                                 "TimerBoost0", "TimerBoost1", "TimerBoost2"}));
+    // All hidden but the level select, which the level-select gear opened.
+    gui->FindObject("LevelSelect")->Hide();
     EXPECT_FALSE(gui->AnyObjectVisible());
     for (const char* key : {"Timer", "TimerBoost0", "TimerBoost2"})
     {
@@ -96,7 +99,7 @@ TEST_F(GUIGameTest, StartUpMakesTheTransitionAndGUIManagersThenTheStandardObject
     // and shows the level select.
     gui->ShowFlightMeter();
     GUIBaseObject* meter = AddPlain("FlightMeter", false);
-    GUIBaseObject* select = AddPlain("LevelSelect", false);
+    GUIBaseObject* select = gui->FindObject("LevelSelect");
     gui->ShowFlightMeter();
     EXPECT_TRUE(meter->IsVisible());
     LevelSelectGear_Install();
