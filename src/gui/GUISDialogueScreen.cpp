@@ -25,15 +25,6 @@ const char* const kFrameImage = "Root/Images/GUI/All/MenuParts";
 const char* const kFontFile = "Data/DialogueFont.ttf";
 const double kTickSoundGap = 0.05;
 
-double AllegroClock()
-{
-    return al_get_time();
-}
-
-DialogueClock gClock = AllegroClock;
-bool gSoundClockStarted = false;
-double gLastTickSound = 0.0;
-
 void PlaySound(const char* name)
 {
     if (AudioManager* audio = GetAudioManager()) audio->PlaySound(name);
@@ -43,15 +34,16 @@ void PlaySound(const char* name)
 // starts with the first character the process types, which stays silent.
 void PlayTypingSound()
 {
-    double now = gClock();
-    if (!gSoundClockStarted)
+    DialogueSoundClock& clock = gDialogueSoundClock;
+    double now = clock.now ? clock.now() : WallClockSeconds();
+    if (!clock.started)
     {
-        gSoundClockStarted = true;
-        gLastTickSound = now;
+        clock.started = true;
+        clock.lastPlayed = now;
         return;
     }
-    if (now - gLastTickSound < kTickSoundGap) return;
-    gLastTickSound = now;
+    if (now - clock.lastPlayed < kTickSoundGap) return;
+    clock.lastPlayed = now;
     PlaySound("TextTick");
 }
 
@@ -82,16 +74,16 @@ void Piece(float x0, float y0, float x1, float y1, Corner tl, Corner tr, Corner 
 }
 }
 
-void SetDialogueClock(DialogueClock clock)
+DialogueSoundClock gDialogueSoundClock = {WallClockSeconds, false, 0.0};
+
+double WallClockSeconds()
 {
-    gClock = clock ? clock : AllegroClock;
+    return al_is_system_installed() ? al_get_time() : 0.0;
 }
 
 void ResetDialogueSoundClock()
 {
-    gClock = AllegroClock;
-    gSoundClockStarted = false;
-    gLastTickSound = 0.0;
+    gDialogueSoundClock = DialogueSoundClock{WallClockSeconds, false, 0.0};
 }
 
 GUISDialogueScreen::GUISDialogueScreen()

@@ -108,10 +108,18 @@ private:
 // a dialogue box).
 GUISDialogueScreen* GetDialogueScreen();
 
-// The wall clock that paces the typing sound, in seconds: Allegro's, unless a
-// test puts another in (NULL puts Allegro's back).
+// The pace of the typing sound, process-wide: the clock it is measured on
+// (seconds of wall-clock time; tests put their own in), whether the first
+// character typed in the process has started it, and when it last played.
 typedef double (*DialogueClock)();
-void SetDialogueClock(DialogueClock clock);
-// Forgets when the typing sound last played, so that the next character
-// typed in the process is silent again, and puts Allegro's clock back.
+struct DialogueSoundClock
+{
+    DialogueClock now;
+    bool started;
+    double lastPlayed;
+};
+extern DialogueSoundClock gDialogueSoundClock;
+// Allegro's clock, 0 while Allegro is not running.
+double WallClockSeconds();
+// Allegro's clock, not started.
 void ResetDialogueSoundClock();
