@@ -11,6 +11,7 @@
 #include "graphics/Viewport.h"
 #include "gui/GUIBaseObject.h"
 #include "gui/GUIManager.h"
+#include "gui/GUISLevelSelect.h"
 #include "world/Camera.h"
 #include "world/CameraManager.h"
 #include "world/EntityManager.h"
@@ -396,8 +397,9 @@ void LevelSelectGear_Install()
     e->tickHandler = LevelSelectGear_Timer;
     e->renderHandler = LevelSelectGear_Render;
     LeaveLevel();
-    // The level-select screen opens on its first splash page here once it
-    // is built; the HUD goes.
+    // The level select opens on its first splash page with the title music;
+    // the HUD goes.
+    if (GUISLevelSelect* select = GetLevelSelect()) select->Open();
     if (GUIManager* gui = GetGUIManager())
     {
         if (GUIBaseObject* select = gui->FindObject("LevelSelect")) select->Show();

@@ -16,6 +16,8 @@
 #include "graphics/TextureSettings.h"
 #include "graphics/VeskoLumpManager.h"
 #include "graphics/Viewport.h"
+#include "gui/GUISDialogueScreen.h"
+#include "gui/GUISLevelSelect.h"
 #include "platform/AudioDevice.h"
 #include "platform/Socket.h"
 #include "scripting/DataLibrary.h"
@@ -73,6 +75,10 @@ void ResetProcessState()
     LineartChunk::defaultKeepImages = true;
     ResetBGStaticView();
     gMovementFlags = MovementFlags{false, false, false, false, false};
+
+    // GUI.
+    GUISLevelSelect::openedBefore = false;
+    ResetDialogueSoundClock();
 
     // Audio.
     AudioManager::ResetProcessValues();

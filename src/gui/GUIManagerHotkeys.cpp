@@ -11,6 +11,8 @@
 #include "graphics/DisplayManager.h"
 #include "gui/GUIBaseObject.h"
 #include "gui/GUIConsole.h"
+#include "gui/GUISDialogueScreen.h"
+#include "gui/GUISLevelSelect.h"
 #include "gui/GUITextLine.h"
 #include "gui/VirtualConsole.h"
 #include "world/Camera.h"
@@ -64,6 +66,22 @@ GUITextLine* MakeTimerLine(GUIManager* gui, const char* key)
     return line;
 }
 
+void MakeLevelSelect(GUIManager* gui)
+{
+    GUISLevelSelect* select = new GUISLevelSelect();
+    gui->AddObject("LevelSelect", select);
+    select->Setup();
+    select->Hide();
+}
+
+void MakeDialogueScreen(GUIManager* gui)
+{
+    GUISDialogueScreen* dialogue = new GUISDialogueScreen();
+    dialogue->LoadResources();
+    dialogue->Hide();
+    gui->AddObject("DialogueScreen", dialogue);
+}
+
 void MakeTimer(GUIManager* gui)
 {
     GUITextLine* timer = MakeTimerLine(gui, "Timer");
@@ -91,10 +109,11 @@ void MakeTimerBoosts(GUIManager* gui)
 typedef void (*StandardObjectMaker)(GUIManager* gui);
 
 // In the order the objects join the list (the first is the head: offered
-// events first, drawn last). The level select, the dialogue box and the
-// flight meter take their places before the console, in that order, as
-// their screens are built.
+// events first, drawn last). The flight meter takes its place after the
+// dialogue box, before the console, as its screen is built.
 const StandardObjectMaker kStandardObjects[] = {
+    MakeLevelSelect,
+    MakeDialogueScreen,
     MakeConsole,
     MakeTimer,
     MakeTimerBoosts,

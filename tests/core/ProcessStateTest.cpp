@@ -18,6 +18,8 @@
 #include "graphics/VeskoFileSystem.h"
 #include "graphics/VeskoLumpManager.h"
 #include "graphics/Viewport.h"
+#include "gui/GUISDialogueScreen.h"
+#include "gui/GUISLevelSelect.h"
 #include "platform/AudioDevice.h"
 #include "platform/Socket.h"
 #include "scripting/DataLibrary.h"
@@ -108,6 +110,14 @@ const Row kRows[] = {
      [] {
          return !gMovementFlags.climbSlopes && !gMovementFlags.descendSlopes && !gMovementFlags.allowLedgeWalkOff &&
                 !gMovementFlags.landOnOneWayPlatforms && !gMovementFlags.passThroughWalls;
+     }},
+    // GUI.
+    {"level select opened", [] { GUISLevelSelect::openedBefore = true; },
+     [] { return !GUISLevelSelect::openedBefore; }},
+    {"typing sound clock", [] { gDialogueSoundClock = DialogueSoundClock{nullptr, true, 5.0}; },
+     [] {
+         return gDialogueSoundClock.now == WallClockSeconds && !gDialogueSoundClock.started &&
+                gDialogueSoundClock.lastPlayed == 0.0;
      }},
     // Audio.
     {"audio switches", [] { AudioManager::blockAudio = AudioManager::blockMusic = AudioManager::blockSound = true; },

@@ -77,8 +77,10 @@ TEST_F(GUIGameTest, StartUpMakesTheTransitionAndGUIManagersThenTheStandardObject
 
     GUIManager* gui = GetGUIManager();
     ASSERT_NE(gui, nullptr);
-    EXPECT_EQ(Keys(gui->GetObjects()),
-              std::vector<std::string>({"Console", "Timer", "TimerBoost0", "TimerBoost1", "TimerBoost2"}));
+    EXPECT_EQ(Keys(gui->GetObjects()), std::vector<std::string>({"LevelSelect", "DialogueScreen", "Console", "Timer",
+                                                                 "TimerBoost0", "TimerBoost1", "TimerBoost2"}));
+    // All hidden but the level select, which the level-select gear opened.
+    gui->FindObject("LevelSelect")->Hide();
     EXPECT_FALSE(gui->AnyObjectVisible());
     for (const char* key : {"Timer", "TimerBoost0", "TimerBoost2"})
     {
@@ -101,7 +103,7 @@ TEST_F(GUIGameTest, StartUpMakesTheTransitionAndGUIManagersThenTheStandardObject
     // and shows the level select.
     gui->ShowFlightMeter();
     GUIBaseObject* meter = AddPlain("FlightMeter", false);
-    GUIBaseObject* select = AddPlain("LevelSelect", false);
+    GUIBaseObject* select = gui->FindObject("LevelSelect");
     gui->ShowFlightMeter();
     EXPECT_TRUE(meter->IsVisible());
     LevelSelectGear_Install();
@@ -239,6 +241,8 @@ TEST_F(GUIGameTest, TheConsoleWindowWaitsHiddenWithItsBannerAndNoScriptFunctions
     ASSERT_TRUE(CopyGameFile("Data/ZizurOvoro.ttf"));
     ASSERT_TRUE(Boot());
     GUIManager* gui = GetGUIManager();
+    // The level select, opened at start-up, lies over everything else.
+    gui->FindObject("LevelSelect")->Hide();
     GUIConsole* window = dynamic_cast<GUIConsole*>(gui->FindObject("Console"));
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(window->IsVisible());

@@ -3,6 +3,8 @@
 #include "core/EngineRecord.h"
 #include "core/Gears.h"
 #include "graphics/Viewport.h"
+#include "gui/GUIBaseObject.h"
+#include "gui/GUIManager.h"
 #include "support/GameFixture.h"
 #include "world/MapManager.h"
 
@@ -52,6 +54,8 @@ TEST_F(MapBGGameTest, TheGameFrameDrawsThePacksThroughTheShake)
                        "MapBGM_SetPackProperty('Image', 'Root/Images/BG/All/Red')\n"
                        "MapBGM_SetPackProperty('Dimensions', 0, 0, 120, 180)\n"
                        "DL_PopActiveEntity()\n"));
+    // A level started from the level select hides it.
+    GetGUIManager()->FindObject("LevelSelect")->Hide();
     GameGear_Install();
 
     // The picture covers the left half of the logical screen.

@@ -5,6 +5,8 @@
 #include "core/Gears.h"
 #include "graphics/LoadInterrupt.h"
 #include "graphics/Viewport.h"
+#include "gui/GUIBaseObject.h"
+#include "gui/GUIManager.h"
 #include "support/GameFixture.h"
 #include "support/LumpFixtures.h"
 #include "world/Camera.h"
@@ -416,6 +418,8 @@ TEST_F(MapLoadTest, TheGameGearStreamsAndDrawsTheLevelAndTheLevelSelectCleansUp)
     SquareEntity* square = new SquareEntity();
     GetEntityManager()->AddEntity("Square", square, DeleteRootObject);
     int uploads = GetLoadInterrupt()->GetUploadCount();
+    // A level started from the level select hides it.
+    GetGUIManager()->FindObject("LevelSelect")->Hide();
     GameGear_Install();
 
     // Nothing streams during the 90 ticks of the intro.

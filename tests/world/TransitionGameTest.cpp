@@ -74,6 +74,9 @@ TEST_F(TransitionGameTest, ALevelChosenFadesTheLastPictureToBlackAndTheGameInAga
     EngineRecord* e = GetEngineRecord();
     GUIManager* gui = GetGUIManager();
     TransitionManager* tm = GetTransitionManager();
+    // The game's own level select would cover the pictures with its first
+    // page's fade.
+    gui->FindObject("LevelSelect")->Hide();
 
     // A list that the click hides, as the level list is hidden, a picture
     // that stays, and the row's button with the level list's executors.

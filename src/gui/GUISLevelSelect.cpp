@@ -1,0 +1,440 @@
+#include "gui/GUISLevelSelect.h"
+
+#include "audio/AudioManager.h"
+#include "core/ControlManager.h"
+#include "core/DebugPrint.h"
+#include "core/EngineRecord.h"
+#include "core/NamedList.h"
+#include "core/Truncate.h"
+#include "graphics/DisplayManager.h"
+#include "graphics/DrawPrimitives.h"
+#include "graphics/Font.h"
+#include "graphics/Projection.h"
+#include "graphics/Texture.h"
+#include "graphics/VeskoFileSystem.h"
+#include "gui/GUIButton.h"
+#include "gui/GUILibraryLookup.h"
+#include "gui/GUIManager.h"
+#include "gui/GUITextLine.h"
+#include "scripting/DataLibrary.h"
+#include "world/RootExecutor.h"
+
+#include <GL/gl.h>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+bool GUISLevelSelect::openedBefore = false;
+
+namespace
+{
+const char* const kMenuFont = "Data/Graphics/MenuAlphabet.png";
+const char* const kSystemFont = "Root/Fonts/All/All/SystemFont";
+const char* const kMapFolder = "Data/Maps/";
+
+const char* const kMainMenu[4] = {"  New Game", "  Skip Tutorial", "  Options", "  Quit"};
+const char* const kOptionsMenu[4] = {"  Toggle Fullscreen", "  Music Volume", "  Sound Volume", "  Back"};
+
+void PlaySound(const char* name)
+{
+    if (AudioManager* audio = GetAudioManager()) audio->PlaySound(name);
+}
+
+bool Pressed(ControlManager* controls, const char* name)
+{
+    return controls && controls->IsPressed(name);
+}
+
+// The fade of a page after t counted events: in from black over the first
+// 15, out to black from the 46th.
+float PageFadeAlpha(int t)
+{
+    float time = static_cast<float>(t);
+    if (t <= 14) return 1.0f - time / 15.0f;
+    if (t > 44) return (time - 45.0f) / 15.0f;
+    return 0.0f;
+}
+}
+
+void FormatVolumeGauge(float volume, char* buffer)
+{
+    strcpy(buffer, "(          )");
+    // Divided in double: in float 1.0 / 0.1 rounds up to 10, which would put
+    // the full volume on the closing bracket.
+    int place = 1 + TruncateToInt(static_cast<double>(volume) / static_cast<double>(0.1f));
+    if (place < 1) place = 1;
+    if (place > 10) place = 10;
+    buffer[place] = 'I';
+}
+
+GUISLevelSelect::GUISLevelSelect()
+    : levelCount(0), rowTexts{}, rowButtons{}, rowMaps{}, rowExecutors{}, pageTimer(0), page(PAGE_ZAVET),
+      titleImage(nullptr), logoImage(nullptr), cubeImage(nullptr), zavetImage(nullptr), menuFont(new Font()),
+      optionsOpen(false), selection(0), itemCount(0)
+{
+    typeCode = kTypeCode;
+    menuFont->LoadBitmapFont(kMenuFont, false);
+    AddForgetListener(ForgetImage, this);
+}
+
+GUISLevelSelect::~GUISLevelSelect()
+{
+    RemoveForgetListener(ForgetImage, this);
+    delete menuFont;
+    // The buttons only borrow these; the buttons themselves go with the
+    // children.
+    for (int i = 0; i < kRowCount; i++)
+    {
+        for (RootExecutor* executor : rowExecutors[i]) delete executor;
+        delete rowMaps[i];
+    }
+}
+
+void GUISLevelSelect::ForgetImage(const void* object, void* context)
+{
+    GUISLevelSelect* self = static_cast<GUISLevelSelect*>(context);
+    Texture** images[] = {&self->titleImage, &self->logoImage, &self->cubeImage, &self->zavetImage};
+    for (Texture** image : images)
+        if (*image == object) *image = nullptr;
+}
+
+Texture* GUISLevelSelect::GetPageImage(int which) const
+{
+    switch (which)
+    {
+    case PAGE_ZAVET:
+        return zavetImage;
+    case PAGE_LOGO:
+        return logoImage;
+    case PAGE_CUBE:
+        return cubeImage;
+    case PAGE_TITLE:
+        return titleImage;
+    default:
+        return nullptr;
+    }
+}
+
+void GUISLevelSelect::Setup()
+{
+    for (int i = 0; i < kRowCount; i++)
+    {
+        float step = 7.0f * static_cast<float>(i);
+        GUITextLine* text = new GUITextLine();
+        text->SetRect(10.0f, 45.0f + step, 110.0f, 52.0f + step);
+        text->SetFont(kSystemFont);
+        text->SetText("SampleText");
+        text->SetScale(0.08f);
+        AddSubObject("X", text);
+        rowTexts[i] = text;
+
+        GUIButton* button = new GUIButton();
+        button->SetRect(10.0f, 10.0f + step, 110.0f, 16.0f + step);
+        AddSubObject("X", button);
+        rowButtons[i] = button;
+
+        rowMaps[i] = new TransExec_AnyToMap();
+        TransExec_CauseTransition* transition = new TransExec_CauseTransition();
+        transition->SetNextExecutor(rowMaps[i]);
+        // The fade back in takes the transition's default speed.
+        transition->SetSpeeds(1.0f / 30.0f, 0.0f);
+        GUIExec_ShowHideObject* hide = new GUIExec_ShowHideObject();
+        hide->SetObject("LevelSelect");
+        hide->SetShow(false);
+        AudioExec_StopMusic* stop = new AudioExec_StopMusic();
+        stop->SetFadeTime(30);
+        AudioExec_PlaySound* sound = new AudioExec_PlaySound();
+        sound->SetSound("StageSelected");
+        RootExecutor* executors[4] = {transition, hide, stop, sound};
+        for (int k = 0; k < 4; k++)
+        {
+            rowExecutors[i][k] = executors[k];
+            button->AddExecutor(executors[k], true);
+        }
+    }
+    titleImage = FindLibraryTexture("Root/Images/GUI/All/Title");
+    logoImage = FindLibraryTexture("Root/Images/GUI/All/Logo");
+    cubeImage = FindLibraryTexture("Root/Images/GUI/All/VeskoCube");
+    zavetImage = FindLibraryTexture("Root/Images/GUI/All/Zavet");
+}
+
+void GUISLevelSelect::Open()
+{
+    pageTimer = 0;
+    page = PAGE_ZAVET;
+    if (AudioManager* audio = GetAudioManager()) audio->PlayMusic("TitleTheme");
+    if (openedBefore) return;
+    openedBefore = true;
+    SetVisible(true);
+    FillRows();
+}
+
+void GUISLevelSelect::FillRows()
+{
+    VeskoFileSystem listing;
+    listing.Scan(kMapFolder);
+    // Entry 0 is the folder's parent.
+    int next = 1;
+    for (int n = 0; n < kRowCount; n++)
+    {
+        if (!rowTexts[n] || !rowButtons[n] || !rowMaps[n]) continue;
+        for (;;)
+        {
+            FileSystemEntry* entry = listing.GetEntry(next++);
+            if (!entry)
+            {
+                rowTexts[n]->SetText(" ");
+                rowMaps[n]->SetMap(nullptr);
+                rowButtons[n]->Hide();
+                break;
+            }
+            char* name = ExtractFileName(entry->path);
+            size_t length = strlen(name);
+            if (length >= 4 && name[length - 4] == '.') name[length - 4] = '\0';
+            if (strcmp(name, "TallyScreen") == 0)
+            {
+                free(name);
+                continue;
+            }
+            rowButtons[n]->Show();
+            rowTexts[n]->SetText(name);
+            rowMaps[n]->SetMap(name);
+            levelCount++;
+            free(name);
+            break;
+        }
+    }
+}
+
+void GUISLevelSelect::ResetMenu()
+{
+    optionsOpen = false;
+    selection = 0;
+    itemCount = 4;
+}
+
+void GUISLevelSelect::OpenOptions()
+{
+    optionsOpen = true;
+    selection = 0;
+    itemCount = 4;
+}
+
+bool GUISLevelSelect::HandleEvent(int event, int x, int y)
+{
+    DebugPushPrint(false, "%s updates\n", GetName());
+    mouseOver = ContainsPoint(x, y);
+    if (!visible)
+    {
+        DebugPopPrint("Was invisible\n");
+        return false;
+    }
+
+    GUIManager* gui = GetGUIManager();
+    bool wasInside = gui && gui->IsInsideTopModal();
+    if (gui && gui->GetTopModal() == this) gui->SetInsideTopModal(true);
+
+    bool handled = false;
+    if (page == PAGE_LEVELS)
+    {
+        int childX = x - TruncateToInt(x1), childY = y - TruncateToInt(y1);
+        for (void* data = children->Begin(); data; data = children->Next())
+        {
+            GUIBaseObject* child = GUIObjectFromListData(data);
+            DebugPrint("Check object %s\n", child->GetName());
+            if (child->HandleEvent(event, childX, childY))
+            {
+                children->EndIteration();
+                DebugPrint("Sub object handled the event\n");
+                handled = true;
+                break;
+            }
+        }
+    }
+    if (!handled) handled = UpdatePages(event, x, y);
+
+    if (gui) gui->SetInsideTopModal(wasInside);
+    DebugPopPrint("Event handling status: %i\n", handled ? 1 : 0);
+    return handled;
+}
+
+bool GUISLevelSelect::OnEvent(int event, int x, int y)
+{
+    return UpdatePages(event, x, y);
+}
+
+bool GUISLevelSelect::UpdatePages(int event, int, int)
+{
+    // Mouse buttons count like ticks, so a click shortens a splash page.
+    if (page <= PAGE_CUBE)
+    {
+        pageTimer++;
+        if (pageTimer > kPageTicks)
+        {
+            pageTimer = 0;
+            page++;
+            if (page == PAGE_TITLE) ResetMenu();
+        }
+    }
+    else if (page == PAGE_TITLE)
+    {
+        if (pageTimer < kFadeTicks) pageTimer++;
+        else UpdateMenuControls(event);
+    }
+    else if (page == PAGE_LEVELS && levelCount == 1 && rowButtons[0])
+    {
+        // One level needs no choosing. Its executors hide the screen, which
+        // ends the events here.
+        rowButtons[0]->RunExecutors();
+    }
+    return false;
+}
+
+void GUISLevelSelect::StartNamedRow(const char* name)
+{
+    for (int i = 0; i < kRowCount; i++)
+    {
+        const char* text = rowTexts[i] ? rowTexts[i]->GetText() : nullptr;
+        if (text && strcasecmp(text, name) == 0)
+        {
+            if (rowButtons[i]) rowButtons[i]->RunExecutors();
+            return;
+        }
+    }
+}
+
+void GUISLevelSelect::UpdateMenuControls(int event)
+{
+    if (event != GUI_EVENT_TICK) return;
+    ControlManager* controls = GetControlManager();
+
+    if (Pressed(controls, "Up"))
+    {
+        if (selection > 0) selection--;
+        PlaySound("MenuToggle");
+    }
+    else if (Pressed(controls, "Down"))
+    {
+        if (selection < itemCount - 1) selection++;
+        PlaySound("MenuToggle");
+    }
+
+    if (optionsOpen)
+    {
+        float step = 0.0f;
+        if (Pressed(controls, "Left")) step = -0.1f;
+        else if (Pressed(controls, "Right")) step = 0.1f;
+        if (step != 0.0f)
+        {
+            AudioManager* audio = GetAudioManager();
+            if (audio && selection == 1) audio->AdjustMusicVolume(step);
+            if (audio && selection == 2) audio->AdjustSoundVolume(step);
+            PlaySound("MenuChange");
+        }
+    }
+
+    if (Pressed(controls, "Jump"))
+    {
+        bool story = GetEngineRecord()->storyMode;
+        if (!optionsOpen)
+        {
+            switch (selection)
+            {
+            case 0:
+            case 1:
+                PlaySound("MenuSelect");
+                if (story)
+                {
+                    StartNamedRow(selection == 0 ? "Tutorial" : "StageSelect");
+                }
+                else
+                {
+                    pageTimer = 0;
+                    page = PAGE_LEVELS;
+                }
+                break;
+            case 2:
+                OpenOptions();
+                PlaySound("MenuSelect");
+                break;
+            case 3:
+                GetEngineRecord()->quit = true;
+                PlaySound("MenuSelect");
+                break;
+            default:
+                break;
+            }
+        }
+        else if (selection == 0)
+        {
+            if (DisplayManager* display = GetDisplayManager()) display->ToggleFullscreen();
+            PlaySound("MenuSelect");
+        }
+        else if (selection == 3)
+        {
+            ResetMenu();
+            PlaySound("MenuSelect");
+        }
+    }
+
+    if (Pressed(controls, "Shoot"))
+    {
+        if (optionsOpen) ResetMenu();
+        PlaySound("MenuCancel");
+    }
+}
+
+void GUISLevelSelect::DrawMenu()
+{
+    const char* const* rows = optionsOpen ? kOptionsMenu : kMainMenu;
+    for (int i = 0; i < 4; i++) menuFont->DrawTextAt(0.0f, 128.0f + 8.0f * static_cast<float>(i), rows[i]);
+    if (optionsOpen)
+    {
+        char gauge[13];
+        FormatVolumeGauge(AudioManager::musicVolume, gauge);
+        menuFont->DrawTextAt(70.0f, 136.0f, gauge);
+        FormatVolumeGauge(AudioManager::soundVolume, gauge);
+        menuFont->DrawTextAt(70.0f, 144.0f, gauge);
+    }
+    menuFont->DrawTextAt(2.0f, 128.0f + 8.0f * static_cast<float>(selection), ")");
+    menuFont->DrawTextAt(1.0f, 172.0f, "Arrows to move, z/jump to select.");
+}
+
+void GUISLevelSelect::DrawFade()
+{
+    float alpha = PageFadeAlpha(pageTimer);
+    if (alpha <= 0.0f) return;
+    EngineRecord* e = GetEngineRecord();
+    DrawRectFilled(0.0f, 0.0f, static_cast<float>(e->outputWidth), static_cast<float>(e->outputHeight), 0.0f, 0.0f,
+                   0.0f, alpha);
+}
+
+void GUISLevelSelect::DrawContents()
+{
+    if (page == PAGE_LEVELS)
+    {
+        GUIBaseObject::DrawContents();
+        return;
+    }
+    // The pages are pictures of 960 by 720, the menu and the fade are drawn
+    // on the logical screen.
+    PushOrthoProjection(960, 720);
+    if (Texture* image = GetPageImage(page)) image->DrawAt(0, 0);
+    PopProjection();
+    PushLogicalProjection();
+    if (page == PAGE_TITLE)
+    {
+        DrawMenu();
+        PopProjection();
+        DrawFade();
+        return;
+    }
+    DrawFade();
+    PopProjection();
+}
+
+GUISLevelSelect* GetLevelSelect()
+{
+    GUIManager* gui = GetGUIManager();
+    return gui ? dynamic_cast<GUISLevelSelect*>(gui->FindObject("LevelSelect")) : nullptr;
+}
