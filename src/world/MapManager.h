@@ -22,11 +22,6 @@ public:
     MapManager(const MapManager&) = delete;
     MapManager& operator=(const MapManager&) = delete;
 
-    // Loads the map of that name from "Data/Maps/<name>.vlf" and starts its
-    // intro; false when the file, its map information or its level could
-    // not be read.
-    bool LoadMapFile(const char* name);
-
     // Takes the level over, unloading the one held before; NULL is ignored.
     void SetLevel(LineartLevel* newLevel);
     void UnloadLevel();
