@@ -11,9 +11,9 @@ class VeskoAnimation;
 class CheckpointNPC : public RootEntity
 {
 public:
-    static const int kTypeCode = 1001;
-    static const int kWidth = 17;
-    static const int kHeight = 23;
+    static constexpr int kTypeCode = 1001;
+    static constexpr int kWidth = 17;
+    static constexpr int kHeight = 23;
 
     CheckpointNPC();
     ~CheckpointNPC() override;

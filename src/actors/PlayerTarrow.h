@@ -48,9 +48,9 @@ float FollowAxis(unsigned char mode, float target, float v, float* lead, float a
 class PlayerTarrow : public RootEntity
 {
 public:
-    static const int kTypeCode = 10;
-    static const int kMaxHealth = 5;
-    static const int kMaxAmmo = 5;
+    static constexpr int kTypeCode = 10;
+    static constexpr int kMaxHealth = 5;
+    static constexpr int kMaxAmmo = 5;
     static const char* const kUnlockFile;
 
     PlayerTarrow();

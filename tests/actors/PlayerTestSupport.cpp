@@ -77,6 +77,7 @@ TestEnemy::TestEnemy(float x, float y, float width, float height)
 void TestEnemy::OnStomped()
 {
     stompedCount++;
+    if (stompTotal) (*stompTotal)++;
     GetPlayer()->comboPoints += 1;
     RootEnemy::OnStomped();
 }
@@ -84,6 +85,7 @@ void TestEnemy::OnStomped()
 void TestEnemy::OnShot()
 {
     shotCount++;
+    if (shotTotal) (*shotTotal)++;
     RootEnemy::OnShot();
 }
 
@@ -176,6 +178,8 @@ void PlayerWorldTest::Tick(const HeldControls& held)
 TestEnemy* PlayerWorldTest::AddEnemy(float x, float y, float width, float height)
 {
     TestEnemy* enemy = new TestEnemy(x, y, width, height);
+    enemy->stompTotal = &stomps;
+    enemy->shotTotal = &shots;
     GetEntityManager()->AddEntity("X", enemy, DeleteRootObject);
     return enemy;
 }

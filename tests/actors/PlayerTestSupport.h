@@ -39,9 +39,13 @@ class TestEnemy : public RootEnemy
 public:
     TestEnemy(float x, float y, float width, float height);
     void OnStomped() override;
+    void OnShot() override;
     int stompedCount = 0;
     int shotCount = 0;
-    void OnShot() override;
+    // Counted here too when set: a stomped or shot enemy is deleted at the
+    // end of its update.
+    int* stompTotal = nullptr;
+    int* shotTotal = nullptr;
     void SetDefeated(bool on) { defeated = on; }
     const Hitbox& Box() const { return box; }
 };
@@ -69,7 +73,10 @@ protected:
     // Sets the control records as the ControlManager's update would, then
     // runs one entity update (the player first).
     void Tick(const HeldControls& held = HeldControls());
+    // Counts its stomps and hits into stomps and shots.
     TestEnemy* AddEnemy(float x, float y, float width = 16, float height = 12);
+    int stomps = 0;
+    int shots = 0;
     // The sounds and music played since the last call, by name, in order,
     // e.g. "PelluJump", "PelluStomp x1.15", "music DyingMusic".
     std::vector<std::string> Played();
