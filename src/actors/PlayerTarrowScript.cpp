@@ -86,9 +86,12 @@ void SetAnimationFromPath(PlayerTarrow* player, int slot, const char* path)
         player->SetAnimationSlot(slot, nullptr);
         return;
     }
+    // The deleter is read first: it asks quietly, where a lookup of a
+    // missing path would print the library's own line as well.
     DataLibrary* library = GetDataLibrary();
-    void* entry = library && path ? library->GetEntry(path) : nullptr;
-    if (!entry || library->GetEntryDeleter(path) != DeleteVeskoAnimation)
+    bool animation = library && path && library->GetEntryDeleter(path) == DeleteVeskoAnimation;
+    void* entry = animation ? library->GetEntry(path) : nullptr;
+    if (!entry)
     {
         fprintf(stderr, "Player_SetProperty:  Error setting Animation %s\n", path ? path : "NULL");
         return;

@@ -78,7 +78,7 @@ void TestEnemy::OnStomped()
 {
     stompedCount++;
     if (stompTotal) (*stompTotal)++;
-    GetPlayer()->comboPoints += 1;
+    if (PlayerTarrow* player = GetPlayer()) player->comboPoints += 1;
     RootEnemy::OnStomped();
 }
 

@@ -1,6 +1,7 @@
 // Every value that lives beside the engine record goes back to its start
 // value with the process reset, so that one process can boot the engine
 // again and again. A value added beside the record gets a row here.
+#include "actors/PlayerTarrow.h"
 #include "audio/AudioManager.h"
 #include "core/ConsoleCommandRegistry.h"
 #include "core/DebugPrint.h"
@@ -109,6 +110,9 @@ const Row kRows[] = {
          return !gMovementFlags.climbSlopes && !gMovementFlags.descendSlopes && !gMovementFlags.allowLedgeWalkOff &&
                 !gMovementFlags.landOnOneWayPlatforms && !gMovementFlags.passThroughWalls;
      }},
+    // Player and level actors.
+    {"lock traces", [] { PlayerTarrow::traceLockAdds = PlayerTarrow::traceLockRemovals = true; },
+     [] { return !PlayerTarrow::traceLockAdds && !PlayerTarrow::traceLockRemovals; }},
     // Audio.
     {"audio switches", [] { AudioManager::blockAudio = AudioManager::blockMusic = AudioManager::blockSound = true; },
      [] { return !AudioManager::blockAudio && !AudioManager::blockMusic && !AudioManager::blockSound; }},
