@@ -1,5 +1,6 @@
 #include "core/ProcessState.h"
 
+#include "actors/PlayerTarrow.h"
 #include "audio/AudioManager.h"
 #include "core/ConsoleCommandRegistry.h"
 #include "core/DebugPrint.h"
@@ -75,6 +76,8 @@ void ResetProcessState()
     LineartChunk::defaultKeepImages = true;
     ResetBGStaticView();
     gMovementFlags = MovementFlags{false, false, false, false, false};
+    PlayerTarrow::traceLockAdds = false;
+    PlayerTarrow::traceLockRemovals = false;
 
     // GUI.
     GUISLevelSelect::openedBefore = false;

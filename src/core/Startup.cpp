@@ -1,5 +1,6 @@
 #include "core/Startup.h"
 
+#include "actors/PlayerTarrowScript.h"
 #include "audio/AudioManager.h"
 #include "audio/AudioManagerScript.h"
 #include "audio/AudioPackage.h"
@@ -271,6 +272,7 @@ void RegisterScriptBindings(lua_State* state)
     RegisterLumpFileScriptFunctions(state);
     RegisterTransitionManagerScriptFunctions(state);
     RegisterOptionsManagerScriptFunctions(state);
+    RegisterPlayerScriptFunctions(state);
 }
 
 void RegisterEventSources()

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -201,4 +202,36 @@ TEST_F(PlaceOnGroundTest, TheCameraArrivesAtThePlayer)
     // The box centre (3008, 52), truncated.
     EXPECT_EQ(view.x, 3008.0f);
     EXPECT_EQ(view.y, 52.0f);
+}
+
+TEST(PlayerTarrow, HudMoodsAndTallyTimes)
+{
+    PlayerTarrow player;
+    const int moods[][2] = {{6, 0}, {5, 1}, {4, 0}, {3, 0}, {2, 2}, {1, 3}, {0, 3}, {-2, 3}};
+    for (const auto& mood : moods)
+    {
+        player.health = mood[0];
+        EXPECT_EQ(player.GetHealthMood(), mood[1]) << mood[0];
+    }
+    EXPECT_EQ(player.GetTimerA(), 90.0f);
+    EXPECT_EQ(player.GetTimerB(), 90.0f);
+    EXPECT_EQ(player.GetCrumbetTime(), 0.0f);
+
+    struct Row
+    {
+        float seconds;
+        const char* text;
+    };
+    // Whole minutes, whole seconds left, then ten-thousandths, each cut
+    // toward zero; no minutes field below one minute.
+    const Row rows[] = {
+        {0, "     00:0000"},          {9.25f, "     09:2500"},         {60, "   1:00:0000"},
+        {125.5f, "   2:05:5000"},     {6000.75f, " 100:00:7500"},
+    };
+    for (const Row& row : rows)
+    {
+        char* text = PlayerTarrow::FormatTime(row.seconds);
+        EXPECT_STREQ(text, row.text) << row.seconds;
+        free(text);
+    }
 }

@@ -272,9 +272,12 @@ TEST_F(GameGearTest, GameTickRunsItsStepsInOrder)
     int frames = FramesDrawn();
 
     Tick();
+    // The frame after the tick draws the player, whose animations no script
+    // gave it.
     EXPECT_EQ(NewErrorLines(), std::vector<std::string>({"[Timer] Begin", " Controls", " Hotkeys", " GUI",
                                                          " Map Manager", " Entity Manager", " Camera Manager",
-                                                         " Transition Manager", "[Timer] Complete"}));
+                                                         " Transition Manager", "[Timer] Complete",
+                                                         "Player: Error resolving animation 0!"}));
     // The controls were updated from the held key...
     EXPECT_TRUE(controls->IsPressed("Jump"));
     EXPECT_TRUE(controls->IsDown("Accept"));

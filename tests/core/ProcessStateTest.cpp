@@ -1,6 +1,7 @@
 // Every value that lives beside the engine record goes back to its start
 // value with the process reset, so that one process can boot the engine
 // again and again. A value added beside the record gets a row here.
+#include "actors/PlayerTarrow.h"
 #include "audio/AudioManager.h"
 #include "core/ConsoleCommandRegistry.h"
 #include "core/DebugPrint.h"
@@ -119,6 +120,9 @@ const Row kRows[] = {
          return gDialogueSoundClock.now == WallClockSeconds && !gDialogueSoundClock.started &&
                 gDialogueSoundClock.lastPlayed == 0.0;
      }},
+    // Player and level actors.
+    {"lock traces", [] { PlayerTarrow::traceLockAdds = PlayerTarrow::traceLockRemovals = true; },
+     [] { return !PlayerTarrow::traceLockAdds && !PlayerTarrow::traceLockRemovals; }},
     // Audio.
     {"audio switches", [] { AudioManager::blockAudio = AudioManager::blockMusic = AudioManager::blockSound = true; },
      [] { return !AudioManager::blockAudio && !AudioManager::blockMusic && !AudioManager::blockSound; }},

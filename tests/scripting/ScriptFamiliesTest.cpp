@@ -169,6 +169,27 @@ TEST_F(ScriptFamiliesTest, WrongArgumentLists)
         {"r = TM_ExecutorSetProperty('FadeSpeeds', 1, 2, 3)",
          "TM_ExecutorSetProperty: Error, cannot resolve FadeSpeeds with 4 args\n", "<nil>", false},
         {"r = TM_ExecTransition('anything')", "", "<nil>", false},
+
+        {"r = Player_GetProperty()", "Player_GetProperty: Failed, invalid argument list\n", "<nil>", true},
+        {"r = Player_GetProperty('Dimensions', 1)",
+         "Player_GetProperty: Failed, cannot resolve Dimensions with 2 args.\n", "<nil>", true},
+        {"r = Player_GetProperty('dimensions')", "Player_GetProperty: Failed, cannot resolve dimensions with 1 args.\n",
+         "<nil>", true},
+        {"r = Player_SetProperty()", "Player_SetProperty: Failed, invalid argument list\n", "<nil>", true},
+        {"r = Player_SetProperty('Animation', 1)",
+         "Player_SetProperty: Failed, cannot resolve Animation with 2 args.\n", "<nil>", true},
+        {"r = Player_SetProperty('Center')", "Player_SetProperty: Failed, cannot resolve Center with 1 args.\n",
+         "<nil>", true},
+        {"r = Player_SetPosition(1, 2)", "Player_SetPosition:  Failed, invalid argument lmIst\n", "<nil>", false},
+        {"r = Player_UnlockLevel()", "Player_UnlockLevel: Failed, invalid argument list\n", "<nil>", true},
+        {"r = Player_UnlockLevel(1, 2)", "Player_UnlockLevel: Failed, invalid argument list\n", "<nil>", true},
+        {"r = Player_SetCameraVars(2, 20, 20, 0, 0)", "Player_SetCameraVars: Failed, invalid argument list\n",
+         "<nil>", true},
+        {"r = Player_AddControlLock()", "Player_AddControlLock: Failed, invalid argument list\n", "<nil>", true},
+        {"r = Player_RemControlLock()", "Player_RemControlLock: Failed, invalid argument list\n", "<nil>", true},
+        {"r = select('#', Player_GetPosition(1, 2, 3))", "", "2", false},
+        {"r = select('#', Player_Enable('x'))", "", "0", false},
+        {"r = select('#', Player_PushSelf('x')) DL_PopActiveEntity()", "", "0", false},
     };
     for (const Case& c : cases) Check(c);
 }
@@ -305,6 +326,12 @@ TEST_F(EarlyScriptTest, FunctionsOfMissingManagersFailCleanly)
         {"r = TM_ExecutorSetProperty('FadeSpeeds', 1, 1)", "TM_ExecutorSetProperty: Failed, invalid argument list\n",
          "<nil>", true},
         {"r = TM_ExecTransition()", "", "<nil>", false},
+        {"r = Player_GetProperty('Center')", "Player_GetProperty: Failed, invalid argument list\n", "<nil>", true},
+        {"r = Player_SetPosition(1, 2, 3)", "Player_SetPosition:  Failed, invalid argument lmIst\n", "<nil>", false},
+        {"r = Player_AddControlLock('Cutscene')", "Player_AddControlLock: Failed, invalid argument list\n", "<nil>",
+         true},
+        {"r = select('#', Player_GetPosition())", "", "0", false},
+        {"Player_Disable() Player_ReadUnlocks() Player_PushSelf() r = 1", "", "1", false},
     };
     for (const Case& c : cases)
     {

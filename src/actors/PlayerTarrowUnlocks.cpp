@@ -1,0 +1,95 @@
+// The level-unlock save file: the player's UnlockMask as two bytes,
+// little-endian, with nothing else in the file.
+#include "actors/PlayerTarrow.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+const char* const PlayerTarrow::kUnlockFile = "Saves/Unlocks.vkf";
+
+namespace
+{
+const int kLevelCount = 16;
+
+// The folder part of a path, with its slash ("" for a bare name).
+std::string FolderOf(const char* path)
+{
+    const char* slash = strrchr(path, '/');
+    return slash ? std::string(path, static_cast<size_t>(slash - path) + 1) : std::string();
+}
+}
+
+void PlayerTarrow::UnlockLevel(int n)
+{
+    if (n >= 0 && n < kLevelCount) unlockMask = static_cast<UnlockMask>(unlockMask | (1u << n));
+    WriteUnlocks(kUnlockFile);
+}
+
+bool PlayerTarrow::IsLevelUnlocked(int n) const
+{
+    if (n < 0 || n >= kLevelCount) return false;
+    return (unlockMask >> n) & 1u;
+}
+
+void PlayerTarrow::ReadUnlocks(const char* path)
+{
+    if (!path) return;
+    FILE* file = fopen(path, "rb");
+    // No save yet: the mask stays as it is.
+    if (!file) return;
+    unsigned char bytes[3];
+    size_t count = fread(bytes, 1, sizeof bytes, file);
+    bool failed = ferror(file) != 0;
+    int error = errno;
+    fclose(file);
+    if (failed)
+    {
+        fprintf(stderr, "Player::ReadUnlocks:  Cannot read %s (%s), the unlocks stay as they were\n", path,
+                strerror(error));
+        return;
+    }
+    if (count != 2)
+    {
+        fprintf(stderr, "Player::ReadUnlocks:  %s is not 2 bytes long, the unlocks stay as they were\n", path);
+        return;
+    }
+    unlockMask = static_cast<UnlockMask>(bytes[0] | (bytes[1] << 8));
+    // The first level is always open.
+    unlockMask |= 1u;
+}
+
+void PlayerTarrow::WriteUnlocks(const char* path)
+{
+    if (!path) return;
+    // Written beside the old file and renamed over it, so that a failure at
+    // any point leaves the old file whole.
+    std::string temporary = FolderOf(path) + "Unlocks.XXXXXX";
+    const unsigned char bytes[2] = {static_cast<unsigned char>(unlockMask & 0xFF),
+                                    static_cast<unsigned char>(unlockMask >> 8)};
+    int descriptor = mkstemp(&temporary[0]);
+    if (descriptor < 0)
+    {
+        fprintf(stderr, "Player::WriteUnlocks:  Cannot write %s (create: %s)\n", path, strerror(errno));
+        return;
+    }
+    const char* failure = nullptr;
+    int error = 0;
+    auto fail = [&](const char* step, int code) {
+        if (failure) return;
+        failure = step;
+        error = code;
+    };
+    ssize_t count = write(descriptor, bytes, sizeof bytes);
+    if (count != static_cast<ssize_t>(sizeof bytes)) fail("write", count < 0 ? errno : EIO);
+    else if (fsync(descriptor) != 0) fail("sync", errno);
+    if (close(descriptor) != 0) fail("close", errno);
+    if (!failure && rename(temporary.c_str(), path) != 0) fail("rename", errno);
+    if (!failure) return;
+    unlink(temporary.c_str());
+    fprintf(stderr, "Player::WriteUnlocks:  Cannot write %s (%s: %s), the old file stays\n", path, failure,
+            strerror(error));
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/Hitbox.h"
+#include "world/RootEntity.h"
+
+// Base of every enemy class. The player and the letter deal with any enemy
+// only through the seven operations below, GetTop and IsHitBy, never by its
+// class.
+class RootEnemy : public RootEntity
+{
+public:
+    RootEnemy();
+    ~RootEnemy() override;
+
+    bool IsEnemy() override;
+
+    // The operations every enemy class answers, in the order the classes
+    // know them by (after RootEntity's).
+    virtual bool IsBouncy();
+    // The box misses the active camera's view grown by 100 pixels a side.
+    virtual bool IsOutsideView();
+    // The box's left and top edges go there, its size kept; the anchor is
+    // the box centre.
+    virtual void SetPosition(float x, float y);
+    // The player box overlaps and its bottom lies in the stomp window: from
+    // the top edge down by the falling speed, at least 5 pixels.
+    virtual bool IsStompedBy(Hitbox player, float vx, float vy);
+    // The player box overlaps the box less its harmless upper 5 pixels.
+    virtual bool TouchesPlayer(Hitbox player);
+    virtual void OnStomped();
+    virtual void OnShot();
+
+    float GetTop() const { return box.top; }
+    // A letter's box hits an enemy that is not defeated and overlaps it.
+    bool IsHitBy(Hitbox other) const;
+    // Every class's Render calls it after its picture, inside its translation.
+    void PostRender() {}
+
+protected:
+    // The two tests with the window and the harmless band as parameters:
+    // the bosses that stand taller use 10 where the others use 5.
+    bool InStompWindow(Hitbox player, float vy, float window) const;
+    bool TouchesBelow(Hitbox player, float harmless) const;
+
+    bool defeated;
+    int health;
+    float drawOffsetX;
+    float drawOffsetY;
+    Hitbox box;
+};

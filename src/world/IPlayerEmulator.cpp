@@ -1,0 +1,8 @@
+#include "world/IPlayerEmulator.h"
+
+#include "actors/PlayerTarrow.h"
+
+IPlayerEmulator::~IPlayerEmulator()
+{
+    if (installedOn) installedOn->SetEmulator(nullptr);
+}

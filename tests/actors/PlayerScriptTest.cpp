@@ -1,0 +1,281 @@
+// The Player_ script functions on the one player, and the unlock save file
+// in a scratch folder.
+#include "actors/PlayerTarrow.h"
+#include "core/EngineRecord.h"
+#include "core/NamedList.h"
+#include "graphics/VeskoAnimation.h"
+#include "scripting/DataLibrary.h"
+#include "scripting/ScriptHelpers.h"
+#include "support/StderrCapture.h"
+#include "support/TempDir.h"
+#include "world/WorldTestSupport.h"
+
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+class PlayerScriptTest : public WorldTest
+{
+protected:
+    void TearDown() override
+    {
+        ScriptSilenceFlag = false;
+        WorldTest::TearDown();
+    }
+
+    // Runs the text and returns what it printed.
+    std::string RunCapturing(const std::string& code)
+    {
+        StderrCapture err;
+        EXPECT_TRUE(Run(code)) << code;
+        return err.Text();
+    }
+};
+
+class UnlockFileTest : public PlayerScriptTest
+{
+protected:
+    void SetUp() override
+    {
+        PlayerScriptTest::SetUp();
+        dir.Enter();
+    }
+
+    std::string Bytes(const std::string& relative)
+    {
+        std::ifstream in(dir.File(relative), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    // Every name in the folder but "." and "..", sorted.
+    std::vector<std::string> Listing(const std::string& relative)
+    {
+        std::vector<std::string> names;
+        if (DIR* folder = opendir(dir.File(relative).c_str()))
+        {
+            while (dirent* entry = readdir(folder))
+            {
+                std::string name = entry->d_name;
+                if (name != "." && name != "..") names.push_back(name);
+            }
+            closedir(folder);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    TempDir dir;
+};
+
+const std::string kUnlockPath = "Saves/Unlocks.vkf";
+}
+
+TEST_F(PlayerScriptTest, PositionCentreAndDimensions)
+{
+    PlayerTarrow* player = GetPlayer();
+    EXPECT_EQ(RunCapturing("Player_SetPosition(10, 20, 3)\n"
+                           "x, y = Player_GetPosition()\n"
+                           "cx, cy = Player_GetCenter()\n"
+                           "l, t, r, b = Player_GetProperty('Dimensions')\n"
+                           "px, py = Player_GetProperty('Center')\n"),
+              "");
+    EXPECT_EQ(player->hitbox.z, 3.0f);
+    const char* globals[] = {"x", "y", "cx", "cy", "l", "t", "r", "b", "px", "py"};
+    const double values[] = {10, 20, 17.5, 31, 10, 20, 25, 42, 17.5, 31};
+    for (int i = 0; i < 10; i++) EXPECT_EQ(Number(globals[i]), values[i]) << globals[i];
+
+    // Its own message, never muted; the player stays where it was.
+    ScriptSilenceFlag = true;
+    for (const char* call : {"Player_SetPosition(1, 2)", "Player_SetPosition(1, 'a', 2)",
+                             "Player_SetPosition(1, 2, 3, 4)"})
+        EXPECT_EQ(RunCapturing(call), "Player_SetPosition:  Failed, invalid argument lmIst\n") << call;
+    EXPECT_EQ(player->hitbox.left, 10.0f);
+}
+
+TEST_F(PlayerScriptTest, EnableDisablePushSelfLocksAndCameraVars)
+{
+    PlayerTarrow* player = GetPlayer();
+    Run("Player_Disable()");
+    EXPECT_FALSE(player->IsEnabled());
+    Run("Player_Enable(1, 2)");
+    EXPECT_TRUE(player->IsEnabled());
+
+    DataLibrary* library = GetDataLibrary();
+    ASSERT_TRUE(Run("Player_PushSelf() t = DL_GetActiveObjectType()"));
+    EXPECT_EQ(Number("t"), 10);
+    EXPECT_EQ(library->GetActiveObject(), player);
+    Run("DL_PopActiveEntity()");
+    EXPECT_EQ(library->GetActiveObject(), nullptr);
+
+    Run("Player_AddControlLock('Cutscene', 'ignored') Player_AddControlLock(5)");
+    EXPECT_EQ(player->controlLocks->GetCount(), 2);
+    Run("Player_RemControlLock('Cutscene') Player_RemControlLock('5')");
+    EXPECT_FALSE(player->IsControlLocked());
+
+    player->leadX = 7;
+    player->leadY = 4;
+    Run("Player_SetCameraVars(-3, 1.5, 30, 1, -5, 5)");
+    EXPECT_EQ(player->followModeX, 3);
+    EXPECT_EQ(player->leadX, 7.0f);
+    EXPECT_EQ(player->followAX, 1.5f);
+    EXPECT_EQ(player->followBX, 30.0f);
+    EXPECT_EQ(player->followModeY, 1);
+    EXPECT_EQ(player->leadY, 0.0f);
+    EXPECT_EQ(player->followAY, -5.0f);
+    EXPECT_EQ(player->followBY, 5.0f);
+}
+
+TEST_F(PlayerScriptTest, AnimationSlotsTakeOnlyAnimationsAndEmptyWhenOneIsDestroyed)
+{
+    PlayerTarrow* player = GetPlayer();
+    ASSERT_EQ(RunCapturing("DL_AddPath('Root/Anims/Pellu/All/')\n"
+                           "Anim_Create('Root/Anims/Pellu/All/Walk') DL_PopActiveEntity()\n"
+                           "Anim_Create('Root/Anims/Pellu/All/Air') DL_PopActiveEntity()\n"
+                           "VM_SetVar('Root/Vars/A/B/Number', 'N', 3)\n"),
+              "");
+    DataLibrary* library = GetDataLibrary();
+    void* walk = library->GetEntry("Root/Anims/Pellu/All/Walk");
+    void* air = library->GetEntry("Root/Anims/Pellu/All/Air");
+    EXPECT_EQ(RunCapturing("Player_SetProperty('Animation', 2, 'Root/Anims/Pellu/All/Walk')\n"
+                           "Player_SetProperty('Animation', 3, 'Root/Anims/Pellu/All/Air')\n"
+                           "Player_SetProperty('Animation', 4, 'Root/Anims/Pellu/All/Air')\n"
+                           "Player_SetProperty('Animation', 7, 'Root/Anims/Pellu/All/Walk')\n"),
+              "");
+    EXPECT_EQ(player->GetAnimationSlot(2), walk);
+    EXPECT_EQ(player->GetAnimationSlot(3), air);
+
+    // Anything but an animation: the error line, never muted, and the slot
+    // as it was.
+    ScriptSilenceFlag = true;
+    struct Case
+    {
+        const char* path;
+        const char* shown;
+    } cases[] = {
+        {"'Root/Vars/A/B/Number'", "Root/Vars/A/B/Number"},
+        {"'Root/Anims/Pellu/All/Missing'", "Root/Anims/Pellu/All/Missing"},
+        {"{}", "NULL"},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(RunCapturing(std::string("Player_SetProperty('Animation', 2, ") + c.path + ")"),
+                  std::string("Player_SetProperty:  Error setting Animation ") + c.shown + "\n");
+        EXPECT_EQ(player->GetAnimationSlot(2), walk) << c.path;
+    }
+    ScriptSilenceFlag = false;
+
+    Run("Player_SetProperty('Animation', 2, 'NULL')");
+    EXPECT_EQ(player->GetAnimationSlot(2), nullptr);
+    // Destroyed by a script: both slots that held it are emptied.
+    Run("DL_Purge('Root/Anims/Pellu/All/Air', false)");
+    ASSERT_EQ(library->GetEntryDeleter("Root/Anims/Pellu/All/Air"), nullptr);
+    EXPECT_EQ(player->GetAnimationSlot(3), nullptr);
+    EXPECT_EQ(player->GetAnimationSlot(4), nullptr);
+
+    Run("Player_SetProperty('IsCarryingPimbrella', true)");
+    EXPECT_TRUE(player->carryingPimbrella);
+    Run("Player_SetProperty('IsCarryingPimbrella', nil)");
+    EXPECT_FALSE(player->carryingPimbrella);
+    player->SetPositionAutoCenter(5, 6, 0);
+    Run("Player_SetProperty('XPush', 4) Player_SetProperty('YPush', 4) Player_SetProperty('ZPush', 4)");
+    EXPECT_EQ(player->hitbox.left, 5.0f);
+    EXPECT_EQ(player->hitbox.top, 6.0f);
+}
+
+TEST_F(UnlockFileTest, UnlockingWritesTheTwoBytesEveryTime)
+{
+    mkdir(dir.File("Saves").c_str(), 0755);
+    PlayerTarrow* player = GetPlayer();
+    EXPECT_EQ(RunCapturing("Player_UnlockLevel(3)"), "");
+    EXPECT_EQ(player->unlockMask, 0x0009);
+    EXPECT_EQ(Bytes(kUnlockPath), std::string("\x09\x00", 2));
+    // No bit for 16 or -1, but the file is written all the same.
+    remove(dir.File(kUnlockPath).c_str());
+    Run("Player_UnlockLevel(16) Player_UnlockLevel(-1)");
+    EXPECT_EQ(player->unlockMask, 0x0009);
+    EXPECT_EQ(Bytes(kUnlockPath), std::string("\x09\x00", 2));
+    Run("Player_UnlockLevel(15) Player_UnlockLevel(8)");
+    EXPECT_EQ(Bytes(kUnlockPath), std::string("\x09\x81", 2));
+    // The temporary files are gone.
+    EXPECT_EQ(Listing("Saves"), std::vector<std::string>({"Unlocks.vkf"}));
+
+    struct Row
+    {
+        int level;
+        bool open;
+    };
+    const Row rows[] = {{-1, false}, {0, true}, {1, false}, {3, true}, {8, true}, {15, true}, {16, false}};
+    for (const Row& row : rows) EXPECT_EQ(player->IsLevelUnlocked(row.level), row.open) << row.level;
+}
+
+TEST_F(UnlockFileTest, ReadingForcesTheFirstLevelAndRefusesOtherLengths)
+{
+    mkdir(dir.File("Saves").c_str(), 0755);
+    PlayerTarrow* player = GetPlayer();
+    struct Case
+    {
+        const char* what;
+        std::string bytes;  // "missing": no file
+        int maskAfter;
+        const char* message;
+    };
+    const std::string refused =
+        "Player::ReadUnlocks:  Saves/Unlocks.vkf is not 2 bytes long, the unlocks stay as they were\n";
+    const Case cases[] = {
+        {"nothing open", std::string("\x00\x00", 2), 0x0001, ""},
+        {"little-endian", std::string("\x24\x80", 2), 0x8025, ""},
+        {"missing: kept, silently", "missing", 0x0029, ""},
+        {"short", std::string("\x07", 1), 0x0029, refused.c_str()},
+        {"empty", "", 0x0029, refused.c_str()},
+        {"long", std::string("\x07\x00\x00", 3), 0x0029, refused.c_str()},
+    };
+    for (const Case& c : cases)
+    {
+        player->unlockMask = 0x0029;
+        remove(dir.File(kUnlockPath).c_str());
+        if (c.bytes != "missing") dir.Write(kUnlockPath, c.bytes);
+        EXPECT_EQ(RunCapturing("Player_ReadUnlocks('ignored')"), c.message) << c.what;
+        EXPECT_EQ(player->unlockMask, c.maskAfter) << c.what;
+    }
+    // A folder in its place opens but cannot be read.
+    remove(dir.File(kUnlockPath).c_str());
+    mkdir(dir.File(kUnlockPath).c_str(), 0755);
+    EXPECT_EQ(RunCapturing("Player_ReadUnlocks()"),
+              "Player::ReadUnlocks:  Cannot read Saves/Unlocks.vkf (Is a directory), the unlocks stay as they were\n");
+    EXPECT_EQ(player->unlockMask, 0x0029);
+    player->ReadUnlocks(nullptr);
+    player->WriteUnlocks(nullptr);
+}
+
+TEST_F(UnlockFileTest, AFailedWriteKeepsWhatWasThereAndSaysWhy)
+{
+    PlayerTarrow* player = GetPlayer();
+    // No folder "Saves": a file of that name blocks it.
+    dir.Write("Saves", "not a folder");
+    EXPECT_EQ(RunCapturing("Player_UnlockLevel(2)"),
+              "Player::WriteUnlocks:  Cannot write Saves/Unlocks.vkf (create: Not a directory)\n");
+    EXPECT_EQ(player->unlockMask, 0x0005);
+    EXPECT_EQ(Bytes("Saves"), "not a folder");
+    remove(dir.File("Saves").c_str());
+    EXPECT_EQ(RunCapturing("Player_UnlockLevel(2)"),
+              "Player::WriteUnlocks:  Cannot write Saves/Unlocks.vkf (create: No such file or directory)\n");
+
+    // The last step fails: what stood there stays, and the temporary file
+    // goes.
+    dir.Write("Saves/Unlocks.vkf/kept", "old");
+    EXPECT_EQ(RunCapturing("Player_UnlockLevel(4)"),
+              "Player::WriteUnlocks:  Cannot write Saves/Unlocks.vkf (rename: Is a directory), the old file "
+              "stays\n");
+    EXPECT_EQ(Bytes("Saves/Unlocks.vkf/kept"), "old");
+    EXPECT_EQ(Listing("Saves"), std::vector<std::string>({"Unlocks.vkf"}));
+}
