@@ -8,16 +8,22 @@
 #include "actors/TallyScreenAI.h"
 #include "core/EngineRecord.h"
 #include "core/NamedList.h"
+#include "graphics/DrawFixture.h"
+#include "graphics/Texture.h"
+#include "graphics/VeskoAnimation.h"
 #include "gui/GUIManager.h"
 #include "gui/GUITextLine.h"
+#include "scripting/DataLibrary.h"
 #include "support/StderrCapture.h"
 #include "world/EntityManager.h"
 #include "world/MapManager.h"
 #include "world/RootExecutor.h"
 #include "world/TransitionManager.h"
 
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -300,4 +306,128 @@ TEST_F(LevelEndTest, DeletedWhileHoldingThePlayerEachLetsGoOfWhatItSet)
         player->RemoveControlLock("GoalPostLock");
         player->RemoveControlLock("AILock");
     }
+}
+
+TEST_F(LevelEndTest, SpawnFunctionsHandTheirEntitiesOverAndKeepTheActiveObject)
+{
+    ASSERT_TRUE(Run("DL_AddPath('Root/Goal/All/All/Post')\n"
+                    "Anim_Create('Root/Goal/All/All/Post') DL_PopActiveEntity()\n"
+                    "VM_SetVar('Root/Goal/All/All/Var', 'N', 1)\n"));
+    DataLibrary* library = GetDataLibrary();
+    library->SetActiveObjectPointer(Player());
+    int depth = library->GetActiveStackDepth();
+    NamedList* list = GetEntityManager()->GetEntityList();
+    int count = list->GetCount();
+
+    ASSERT_TRUE(Run("GoalPost_Spawn('Goal', 60, 40, 'Root/Goal/All/All/Post')\n"
+                    "GoalPost_Spawn('Other', 0, 0, 'Root/Goal/All/All/Var')\n"
+                    "TallyScreenAI_Spawn()\n"));
+    ASSERT_EQ(list->GetCount(), count + 3);
+    GoalPost* post = dynamic_cast<GoalPost*>(GetEntityManager()->GetEntity("Goal"));
+    ASSERT_NE(post, nullptr);
+    Hitbox box = post->GetBox();
+    EXPECT_EQ(box.left, 60.0f);
+    EXPECT_EQ(box.top, 40.0f);
+    EXPECT_EQ(box.right, 78.0f);
+    EXPECT_EQ(box.bottom, 60.0f);
+    EXPECT_EQ(box.x, 69.0f);
+    EXPECT_EQ(box.y, 50.0f);
+    EXPECT_EQ(post->GetTypeId(), 0);
+    EXPECT_EQ(post->GetAnimation(), library->GetEntry("Root/Goal/All/All/Post"));
+    GoalPost* other = dynamic_cast<GoalPost*>(GetEntityManager()->GetEntity("Other"));
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->GetAnimation(), nullptr) << "a script variable is no animation";
+    EXPECT_STREQ(list->GetNameAt(count + 2), "X");
+    TallyScreenAI* tally = dynamic_cast<TallyScreenAI*>(static_cast<RootEntity*>(list->GetAt(count + 2)));
+    ASSERT_NE(tally, nullptr);
+    EXPECT_STREQ(tally->GetName(), "Tally Screen AI");
+    EXPECT_EQ(library->GetActiveObject(), Player());
+    EXPECT_EQ(library->GetActiveStackDepth(), depth);
+
+    // A name that is not text: the entity list would not take the post,
+    // so none is made.
+    ASSERT_TRUE(Run("GoalPost_Spawn({}, 1, 2, 'Root/Goal/All/All/Post') GoalPost_Spawn(nil, 1, 2, 'x')"));
+    EXPECT_EQ(list->GetCount(), count + 3);
+}
+
+namespace
+{
+// A goal post whose animation has a red frame and a green one, a tick each,
+// drawn from its box at (100, 100), so at (98, 98) to (106, 102).
+class GoalPostDrawTest : public DrawTest
+{
+protected:
+    void SetUp() override
+    {
+        DrawTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        EngineRecord* e = GetEngineRecord();
+        e->dataLibrary = new DataLibrary();
+        e->entityManager = new EntityManager();
+        VeskoAnimation* animation = new VeskoAnimation();
+        animation->SetTicksPerFrame(1);
+        animation->SetFrameCount(2);
+        animation->SetFrame(0, Solid(255, 0, 0));
+        animation->SetFrame(1, Solid(0, 255, 0));
+        e->dataLibrary->AddPath(kPath);
+        e->dataLibrary->AddEntry(kPath, animation, DeleteVeskoAnimation);
+    }
+    void TearDown() override
+    {
+        EngineRecord* e = GetEngineRecord();
+        delete e->entityManager;
+        e->entityManager = nullptr;
+        delete e->dataLibrary;
+        e->dataLibrary = nullptr;
+        textures.clear();
+        DrawTest::TearDown();
+    }
+
+    Texture* Solid(unsigned char r, unsigned char g, unsigned char b)
+    {
+        std::vector<Rgba> pixels(32, Rgba{r, g, b, 255});
+        textures.push_back(std::make_unique<Texture>());
+        textures.back()->InitWithPixels(pixels.data(), 8, 4);
+        return textures.back().get();
+    }
+
+    ::testing::AssertionResult Drawn(GoalPost* post, unsigned char r, unsigned char g, unsigned char b)
+    {
+        glClear(GL_COLOR_BUFFER_BIT);
+        post->Render();
+        if (!PixelIs(97, 99, 0, 0, 0) || !PixelIs(106, 99, 0, 0, 0) || !PixelIs(100, 102, 0, 0, 0))
+            return ::testing::AssertionFailure() << "drawn outside (98, 98) to (106, 102)";
+        ::testing::AssertionResult first = PixelIs(98, 98, r, g, b);
+        if (!first) return first;
+        return PixelIs(105, 101, r, g, b);
+    }
+
+    static constexpr const char* kPath = "Root/Goal/All/All/Post";
+    std::vector<std::unique_ptr<Texture>> textures;
+};
+}
+
+TEST_F(GoalPostDrawTest, TheFrameStandsUntilTheTouchThenFollowsThePostsTick)
+{
+    PlayerTarrow* player = GetPlayer();
+    GoalPost post;
+    post.SetBox(100, 100);
+    post.SetAnimation(kPath);
+    player->SetPositionAutoCenter(300, 0, 0);
+    for (int i = 0; i < 3; i++) post.Update();
+    EXPECT_TRUE(Drawn(&post, 255, 0, 0)) << "waiting";
+
+    player->SetPositionAutoCenter(100, 100, 0);
+    post.Update();
+    ASSERT_TRUE(post.IsTouched());
+    EXPECT_TRUE(Drawn(&post, 255, 0, 0)) << "the touch";
+    post.Update();
+    EXPECT_TRUE(Drawn(&post, 0, 255, 0)) << "tick 1";
+    post.Update();
+    EXPECT_TRUE(Drawn(&post, 255, 0, 0)) << "tick 2";
+
+    // Destroyed by a script: forgotten, nothing drawn.
+    GetDataLibrary()->Purge(kPath);
+    EXPECT_EQ(post.GetAnimation(), nullptr);
+    EXPECT_TRUE(Drawn(&post, 0, 0, 0));
 }
