@@ -1,6 +1,9 @@
 #include "core/Startup.h"
 
+#include "actors/CheckpointNPCScript.h"
+#include "actors/GoalPostScript.h"
 #include "actors/PlayerTarrowScript.h"
+#include "actors/TallyScreenAIScript.h"
 #include "audio/AudioManager.h"
 #include "audio/AudioManagerScript.h"
 #include "audio/AudioPackage.h"
@@ -32,6 +35,7 @@
 #include "graphics/VeskoLumpManagerScript.h"
 #include "gui/GUIManager.h"
 #include "gui/GUIManagerScript.h"
+#include "gui/GUISFlightMeterScript.h"
 #include "scripting/DataLibrary.h"
 #include "scripting/DataLibraryAssetScript.h"
 #include "scripting/DataLibraryScript.h"
@@ -255,11 +259,15 @@ void RegisterScriptBindings(lua_State* state)
 {
     RegisterRootEntityScriptFunctions(state);
     RegisterCameraScriptFunctions(state);
+    RegisterCheckpointNPCScriptFunctions(state);
+    RegisterGoalPostScriptFunctions(state);
+    RegisterTallyScreenAIScriptFunctions(state);
     RegisterTextureScriptFunctions(state);
     RegisterFontScriptFunctions(state);
     RegisterFileSystemScriptFunctions(state);
     RegisterVeskoAnimationScriptFunctions(state);
     RegisterGUIScriptFunctions(state);
+    RegisterGUISFlightMeterScriptFunctions(state);
     RegisterDataLibraryScriptFunctions(state);
     RegisterAudioManagerScriptFunctions(state);
     RegisterAudioPackageScriptFunctions(state);

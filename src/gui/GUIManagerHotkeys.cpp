@@ -12,6 +12,7 @@
 #include "gui/GUIBaseObject.h"
 #include "gui/GUIConsole.h"
 #include "gui/GUISDialogueScreen.h"
+#include "gui/GUISFlightMeter.h"
 #include "gui/GUISLevelSelect.h"
 #include "gui/GUITextLine.h"
 #include "gui/VirtualConsole.h"
@@ -82,6 +83,15 @@ void MakeDialogueScreen(GUIManager* gui)
     gui->AddObject("DialogueScreen", dialogue);
 }
 
+void MakeFlightMeter(GUIManager* gui)
+{
+    GUISFlightMeter* meter = new GUISFlightMeter();
+    gui->AddObject("FlightMeter", meter);
+    meter->LoadImages();
+    meter->Hide();
+    meter->MoveTo(0.0f, 152.0f);
+}
+
 void MakeTimer(GUIManager* gui)
 {
     GUITextLine* timer = MakeTimerLine(gui, "Timer");
@@ -109,11 +119,11 @@ void MakeTimerBoosts(GUIManager* gui)
 typedef void (*StandardObjectMaker)(GUIManager* gui);
 
 // In the order the objects join the list (the first is the head: offered
-// events first, drawn last). The flight meter takes its place after the
-// dialogue box, before the console, as its screen is built.
+// events first, drawn last).
 const StandardObjectMaker kStandardObjects[] = {
     MakeLevelSelect,
     MakeDialogueScreen,
+    MakeFlightMeter,
     MakeConsole,
     MakeTimer,
     MakeTimerBoosts,

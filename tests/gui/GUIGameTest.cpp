@@ -77,8 +77,9 @@ TEST_F(GUIGameTest, StartUpMakesTheTransitionAndGUIManagersThenTheStandardObject
 
     GUIManager* gui = GetGUIManager();
     ASSERT_NE(gui, nullptr);
-    EXPECT_EQ(Keys(gui->GetObjects()), std::vector<std::string>({"LevelSelect", "DialogueScreen", "Console", "Timer",
-                                                                 "TimerBoost0", "TimerBoost1", "TimerBoost2"}));
+    EXPECT_EQ(Keys(gui->GetObjects()), std::vector<std::string>({"LevelSelect", "DialogueScreen", "FlightMeter",
+                                                                 "Console", "Timer", "TimerBoost0", "TimerBoost1",
+                                                                 "TimerBoost2"}));
     // All hidden but the level select, which the level-select gear opened.
     gui->FindObject("LevelSelect")->Hide();
     EXPECT_FALSE(gui->AnyObjectVisible());
@@ -99,10 +100,9 @@ TEST_F(GUIGameTest, StartUpMakesTheTransitionAndGUIManagersThenTheStandardObject
         EXPECT_FLOAT_EQ(c.a, 1.0f) << key;
     }
 
-    // The HUD is found once it exists; the level-select gear hides it again
-    // and shows the level select.
-    gui->ShowFlightMeter();
-    GUIBaseObject* meter = AddPlain("FlightMeter", false);
+    // The level-select gear hides the HUD again and shows the level select.
+    GUIBaseObject* meter = gui->FindObject("FlightMeter");
+    ASSERT_NE(meter, nullptr);
     GUIBaseObject* select = gui->FindObject("LevelSelect");
     gui->ShowFlightMeter();
     EXPECT_TRUE(meter->IsVisible());

@@ -170,6 +170,14 @@ TEST_F(ScriptFamiliesTest, WrongArgumentLists)
          "TM_ExecutorSetProperty: Error, cannot resolve FadeSpeeds with 4 args\n", "<nil>", false},
         {"r = TM_ExecTransition('anything')", "", "<nil>", false},
 
+        {"r = NPC_Spawn('a', 1, 2) DL_PopActiveEntity()", "NPC_Spawn: Failed, invalid argument list\n", "<nil>",
+         true},
+        {"r = NPC_SetProperty()", "NPC_SetProperty: Failed, invalid argument list\n", "<nil>", true},
+        {"r = GoalPost_Spawn('a', 1, 2)", "GoalPost_Spawn: Failed, invalid argument list\n", "<nil>", true},
+        {"r = select('#', TallyScreenAI_Spawn(1, 2, 3))", "", "0", false},
+        {"r = GUISFM_SetVisible()", "GUISFM_SetVisible: Failed, invalid argument list\n", "<nil>", true},
+        {"r = select('#', GUISFM_SetVisible(true))", "", "0", false},
+
         {"r = Player_GetProperty()", "Player_GetProperty: Failed, invalid argument list\n", "<nil>", true},
         {"r = Player_GetProperty('Dimensions', 1)",
          "Player_GetProperty: Failed, cannot resolve Dimensions with 2 args.\n", "<nil>", true},
@@ -218,6 +226,8 @@ TEST_F(ScriptFamiliesTest, WrongTargetsNamesAndLetters)
         {"RE_SetEnabledState(true) RE_SetDestruct(true) RE_ApplyPush(1, 2, 3) r = select('#', RE_SetDepth(1))", "",
          "0", false},
         {"r = EM_Exists('This')", "", "false", false},
+        {"r = NPC_SetProperty('Dialogue', 'a')", "NPC_SetProperty: Failed, rActiveObject was wrong type, or NULL.\n",
+         "<nil>", true},
         {"r = MapBGM_SetPackProperty('Depth', 1)",
          "MapBGM_SetPackProperty: Failed, rActiveObject was wrong type, or NULL.\n", "<nil>", true},
     };
@@ -234,6 +244,8 @@ TEST_F(ScriptFamiliesTest, WrongTargetsNamesAndLetters)
         Check({"r = RE_GetData('a', 'N')", "RE_GetData: Failed, rActiveObject was wrong type, or NULL.\n", "<nil>",
                true});
         Check({"r = EM_Exists('This')", "", "true", false});
+        Check({"r = NPC_SetProperty('Dialogue', 'a')",
+               "NPC_SetProperty: Failed, rActiveObject was wrong type, or NULL.\n", "<nil>", true});
         Check({"r = MapBGM_SetPackProperty('Activate')",
                "MapBGM_SetPackProperty: Failed, rActiveObject was wrong type, or NULL.\n", "<nil>", true});
     }
@@ -332,6 +344,9 @@ TEST_F(EarlyScriptTest, FunctionsOfMissingManagersFailCleanly)
          true},
         {"r = select('#', Player_GetPosition())", "", "0", false},
         {"Player_Disable() Player_ReadUnlocks() Player_PushSelf() r = 1", "", "1", false},
+        {"r = NPC_Spawn('a', 1, 2, 3, 'b', 'c')", "NPC_Spawn: Failed, invalid argument list\n", "<nil>", true},
+        {"r = GoalPost_Spawn('a', 1, 2, 'b')", "GoalPost_Spawn: Failed, invalid argument list\n", "<nil>", true},
+        {"TallyScreenAI_Spawn() GUISFM_SetVisible(false) r = 1", "", "1", false},
     };
     for (const Case& c : cases)
     {
