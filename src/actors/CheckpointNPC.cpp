@@ -48,3 +48,10 @@ void CheckpointNPC::StartDialogue()
     lua->ExecuteScript(path.c_str());
     library->PopActiveEntity();
 }
+
+// --- Made happy by a script event (from the events' branch) ---
+void CheckpointNPC::SetHappy()
+{
+    reached = true;
+}
+// --- end of the events' block ---

@@ -31,6 +31,13 @@ public:
     // restores the active object; nothing without a script.
     void StartDialogue();
 
+    // --- Made happy by a script event (from the events' branch; the
+    // character's own branch may already hold these) ---
+    // The "after" look from now on, as if the checkpoint had been reached.
+    void SetHappy();
+    bool IsReached() const { return reached; }
+    // --- end of the events' block ---
+
 private:
     Hitbox box;
     bool facingLeft;

@@ -39,8 +39,11 @@
 #include "world/CameraManager.h"
 #include "world/CameraManagerScript.h"
 #include "world/CameraScript.h"
+#include "world/DialogueActionScript.h"
 #include "world/EntityManager.h"
 #include "world/EntityManagerScript.h"
+#include "world/EventSequencerScript.h"
+#include "world/ManualExecuteScript.h"
 #include "world/MapManager.h"
 #include "world/MapManagerScript.h"
 #include "world/RootEntityScript.h"
@@ -255,10 +258,13 @@ void RegisterScriptBindings(lua_State* state)
 {
     RegisterRootEntityScriptFunctions(state);
     RegisterCameraScriptFunctions(state);
+    RegisterDialogueActionScriptFunctions(state);
+    RegisterManualExecuteScriptFunctions(state);
     RegisterTextureScriptFunctions(state);
     RegisterFontScriptFunctions(state);
     RegisterFileSystemScriptFunctions(state);
     RegisterVeskoAnimationScriptFunctions(state);
+    RegisterSequencerScriptFunctions(state);
     RegisterGUIScriptFunctions(state);
     RegisterDataLibraryScriptFunctions(state);
     RegisterAudioManagerScriptFunctions(state);
