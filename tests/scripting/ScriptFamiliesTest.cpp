@@ -170,6 +170,13 @@ TEST_F(ScriptFamiliesTest, WrongArgumentLists)
          "TM_ExecutorSetProperty: Error, cannot resolve FadeSpeeds with 4 args\n", "<nil>", false},
         {"r = TM_ExecTransition('anything')", "", "<nil>", false},
 
+        {"r = SEQ_PushEvent('a') DL_PopActiveEntity()", "SEQ_PushEvent: Failed, invalid argument list\n", "<nil>",
+         true},
+        {"r = SEQ_PushEvent('a', 'Timer') DL_PopActiveEntity()",
+         "SEQ_PushEvent: Failed, cannot resolve Timer with 2 args.\n", "<nil>", true},
+        {"r = DA_SetType()", "DA_SetType: Failed, invalid argument list\n", "<nil>", true},
+        {"r = ME_AddLine()", "ME_AddLine: Failed, invalid argument list\n", "<nil>", true},
+
         {"r = Player_GetProperty()", "Player_GetProperty: Failed, invalid argument list\n", "<nil>", true},
         {"r = Player_GetProperty('Dimensions', 1)",
          "Player_GetProperty: Failed, cannot resolve Dimensions with 2 args.\n", "<nil>", true},
@@ -218,6 +225,8 @@ TEST_F(ScriptFamiliesTest, WrongTargetsNamesAndLetters)
         {"RE_SetEnabledState(true) RE_SetDestruct(true) RE_ApplyPush(1, 2, 3) r = select('#', RE_SetDepth(1))", "",
          "0", false},
         {"r = EM_Exists('This')", "", "false", false},
+        {"r = DA_SetType('Show')", "DA_SetType: Failed, rActiveObject was wrong type, or NULL.\n", "<nil>", true},
+        {"r = ME_AddLine('x = 1')", "ME_AddLine: Failed, rActiveObject was wrong type, or NULL.\n", "<nil>", true},
         {"r = MapBGM_SetPackProperty('Depth', 1)",
          "MapBGM_SetPackProperty: Failed, rActiveObject was wrong type, or NULL.\n", "<nil>", true},
     };
@@ -234,6 +243,9 @@ TEST_F(ScriptFamiliesTest, WrongTargetsNamesAndLetters)
         Check({"r = RE_GetData('a', 'N')", "RE_GetData: Failed, rActiveObject was wrong type, or NULL.\n", "<nil>",
                true});
         Check({"r = EM_Exists('This')", "", "true", false});
+        Check({"r = DA_SetType('Hide')", "DA_SetType: Failed, rActiveObject was wrong type, or NULL.\n", "<nil>", true});
+        Check({"r = ME_AddLine('x = 1')", "ME_AddLine: Failed, rActiveObject was wrong type, or NULL.\n", "<nil>",
+               true});
         Check({"r = MapBGM_SetPackProperty('Activate')",
                "MapBGM_SetPackProperty: Failed, rActiveObject was wrong type, or NULL.\n", "<nil>", true});
     }
@@ -326,6 +338,9 @@ TEST_F(EarlyScriptTest, FunctionsOfMissingManagersFailCleanly)
         {"r = TM_ExecutorSetProperty('FadeSpeeds', 1, 1)", "TM_ExecutorSetProperty: Failed, invalid argument list\n",
          "<nil>", true},
         {"r = TM_ExecTransition()", "", "<nil>", false},
+        {"r = SEQ_PushEvent('a', 'Blocker')", "SEQ_PushEvent: Failed, invalid argument list\n", "<nil>", true},
+        {"r = DA_SetType('Show')", "DA_SetType: Failed, rActiveObject was wrong type, or NULL.\n", "<nil>", true},
+        {"r = ME_AddLine('x = 1')", "ME_AddLine: Failed, rActiveObject was wrong type, or NULL.\n", "<nil>", true},
         {"r = Player_GetProperty('Center')", "Player_GetProperty: Failed, invalid argument list\n", "<nil>", true},
         {"r = Player_SetPosition(1, 2, 3)", "Player_SetPosition:  Failed, invalid argument lmIst\n", "<nil>", false},
         {"r = Player_AddControlLock('Cutscene')", "Player_AddControlLock: Failed, invalid argument list\n", "<nil>",
