@@ -20,6 +20,9 @@ void NPCsHappyEvent::Execute()
     if (!entities) return;
     NamedList* npcs = entities->GetEntitiesOfType(CheckpointNPC::kTypeCode);
     for (int i = 0; i < npcs->GetCount(); i++)
-        if (CheckpointNPC* npc = dynamic_cast<CheckpointNPC*>(static_cast<RootEntity*>(npcs->GetAt(i)))) npc->SetHappy();
+    {
+        RootEntity* entity = static_cast<RootEntity*>(npcs->GetAt(i));
+        if (CheckpointNPC* npc = dynamic_cast<CheckpointNPC*>(entity)) npc->SetHappy();
+    }
     delete npcs;
 }

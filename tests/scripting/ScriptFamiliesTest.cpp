@@ -170,8 +170,8 @@ TEST_F(ScriptFamiliesTest, WrongArgumentLists)
          "TM_ExecutorSetProperty: Error, cannot resolve FadeSpeeds with 4 args\n", "<nil>", false},
         {"r = TM_ExecTransition('anything')", "", "<nil>", false},
 
-        {"r = SEQ_PushEvent('a') DL_PopActiveEntity()", "SEQ_PushEvent: Failed, invalid argument list\n", "<nil>",
-         true},
+        {"r = SEQ_PushEvent('a') DL_PopActiveEntity()", "SEQ_PushEvent: Failed, invalid argument list\n",
+         "<nil>", true},
         {"r = SEQ_PushEvent('a', 'Timer') DL_PopActiveEntity()",
          "SEQ_PushEvent: Failed, cannot resolve Timer with 2 args.\n", "<nil>", true},
         {"r = DA_SetType()", "DA_SetType: Failed, invalid argument list\n", "<nil>", true},
@@ -243,7 +243,8 @@ TEST_F(ScriptFamiliesTest, WrongTargetsNamesAndLetters)
         Check({"r = RE_GetData('a', 'N')", "RE_GetData: Failed, rActiveObject was wrong type, or NULL.\n", "<nil>",
                true});
         Check({"r = EM_Exists('This')", "", "true", false});
-        Check({"r = DA_SetType('Hide')", "DA_SetType: Failed, rActiveObject was wrong type, or NULL.\n", "<nil>", true});
+        Check({"r = DA_SetType('Hide')", "DA_SetType: Failed, rActiveObject was wrong type, or NULL.\n", "<nil>",
+               true});
         Check({"r = ME_AddLine('x = 1')", "ME_AddLine: Failed, rActiveObject was wrong type, or NULL.\n", "<nil>",
                true});
         Check({"r = MapBGM_SetPackProperty('Activate')",

@@ -53,10 +53,11 @@ protected:
         ASSERT_TRUE(CopyGameFile("Data/ZizurOvoro.ttf"));
         ASSERT_EQ(rename((Folder() + "/Data/ZizurOvoro.ttf").c_str(), (Folder() + "/Data/DialogueFont.ttf").c_str()),
                   0);
-        Write("Data/Scripts/Startup.lua", std::string(kRegisterAudio) +
-                                              "VLF_Open('Data/Graphics/GUI.vlf')\n"
-                                              "DL_AddPath('Root/Images/GUI/All/')\n"
-                                              "DL_ExtractBitmap('GUI/All/MenuParts', 'Root/Images/GUI/All/MenuParts')\n");
+        Write("Data/Scripts/Startup.lua",
+              std::string(kRegisterAudio) +
+                  "VLF_Open('Data/Graphics/GUI.vlf')\n"
+                  "DL_AddPath('Root/Images/GUI/All/')\n"
+                  "DL_ExtractBitmap('GUI/All/MenuParts', 'Root/Images/GUI/All/MenuParts')\n");
     }
 
     // The game gear over a screen the level select no longer covers.

@@ -85,7 +85,8 @@ protected:
     std::vector<std::string> Descriptions()
     {
         std::vector<std::string> all;
-        for (int i = 0; i < Queue()->GetCount(); i++) all.push_back(Describe(static_cast<RootEvent*>(Queue()->GetAt(i))));
+        for (int i = 0; i < Queue()->GetCount(); i++)
+            all.push_back(Describe(static_cast<RootEvent*>(Queue()->GetAt(i))));
         return all;
     }
     DataLibrary* Library() { return GetDataLibrary(); }
