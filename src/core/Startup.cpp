@@ -43,8 +43,11 @@
 #include "world/CameraManager.h"
 #include "world/CameraManagerScript.h"
 #include "world/CameraScript.h"
+#include "world/DialogueActionScript.h"
 #include "world/EntityManager.h"
 #include "world/EntityManagerScript.h"
+#include "world/EventSequencerScript.h"
+#include "world/ManualExecuteScript.h"
 #include "world/MapManager.h"
 #include "world/MapManagerScript.h"
 #include "world/RootEntityScript.h"
@@ -262,10 +265,13 @@ void RegisterScriptBindings(lua_State* state)
     RegisterCheckpointNPCScriptFunctions(state);
     RegisterGoalPostScriptFunctions(state);
     RegisterTallyScreenAIScriptFunctions(state);
+    RegisterDialogueActionScriptFunctions(state);
+    RegisterManualExecuteScriptFunctions(state);
     RegisterTextureScriptFunctions(state);
     RegisterFontScriptFunctions(state);
     RegisterFileSystemScriptFunctions(state);
     RegisterVeskoAnimationScriptFunctions(state);
+    RegisterSequencerScriptFunctions(state);
     RegisterGUIScriptFunctions(state);
     RegisterGUISFlightMeterScriptFunctions(state);
     RegisterDataLibraryScriptFunctions(state);

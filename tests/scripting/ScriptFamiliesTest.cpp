@@ -177,6 +177,12 @@ TEST_F(ScriptFamiliesTest, WrongArgumentLists)
         {"r = select('#', TallyScreenAI_Spawn(1, 2, 3))", "", "0", false},
         {"r = GUISFM_SetVisible()", "GUISFM_SetVisible: Failed, invalid argument list\n", "<nil>", true},
         {"r = select('#', GUISFM_SetVisible(true))", "", "0", false},
+        {"r = SEQ_PushEvent('a') DL_PopActiveEntity()", "SEQ_PushEvent: Failed, invalid argument list\n",
+         "<nil>", true},
+        {"r = SEQ_PushEvent('a', 'Timer') DL_PopActiveEntity()",
+         "SEQ_PushEvent: Failed, cannot resolve Timer with 2 args.\n", "<nil>", true},
+        {"r = DA_SetType()", "DA_SetType: Failed, invalid argument list\n", "<nil>", true},
+        {"r = ME_AddLine()", "ME_AddLine: Failed, invalid argument list\n", "<nil>", true},
 
         {"r = Player_GetProperty()", "Player_GetProperty: Failed, invalid argument list\n", "<nil>", true},
         {"r = Player_GetProperty('Dimensions', 1)",
@@ -228,6 +234,8 @@ TEST_F(ScriptFamiliesTest, WrongTargetsNamesAndLetters)
         {"r = EM_Exists('This')", "", "false", false},
         {"r = NPC_SetProperty('Dialogue', 'a')", "NPC_SetProperty: Failed, rActiveObject was wrong type, or NULL.\n",
          "<nil>", true},
+        {"r = DA_SetType('Show')", "DA_SetType: Failed, rActiveObject was wrong type, or NULL.\n", "<nil>", true},
+        {"r = ME_AddLine('x = 1')", "ME_AddLine: Failed, rActiveObject was wrong type, or NULL.\n", "<nil>", true},
         {"r = MapBGM_SetPackProperty('Depth', 1)",
          "MapBGM_SetPackProperty: Failed, rActiveObject was wrong type, or NULL.\n", "<nil>", true},
     };
@@ -246,6 +254,10 @@ TEST_F(ScriptFamiliesTest, WrongTargetsNamesAndLetters)
         Check({"r = EM_Exists('This')", "", "true", false});
         Check({"r = NPC_SetProperty('Dialogue', 'a')",
                "NPC_SetProperty: Failed, rActiveObject was wrong type, or NULL.\n", "<nil>", true});
+        Check({"r = DA_SetType('Hide')", "DA_SetType: Failed, rActiveObject was wrong type, or NULL.\n", "<nil>",
+               true});
+        Check({"r = ME_AddLine('x = 1')", "ME_AddLine: Failed, rActiveObject was wrong type, or NULL.\n", "<nil>",
+               true});
         Check({"r = MapBGM_SetPackProperty('Activate')",
                "MapBGM_SetPackProperty: Failed, rActiveObject was wrong type, or NULL.\n", "<nil>", true});
     }
@@ -338,6 +350,9 @@ TEST_F(EarlyScriptTest, FunctionsOfMissingManagersFailCleanly)
         {"r = TM_ExecutorSetProperty('FadeSpeeds', 1, 1)", "TM_ExecutorSetProperty: Failed, invalid argument list\n",
          "<nil>", true},
         {"r = TM_ExecTransition()", "", "<nil>", false},
+        {"r = SEQ_PushEvent('a', 'Blocker')", "SEQ_PushEvent: Failed, invalid argument list\n", "<nil>", true},
+        {"r = DA_SetType('Show')", "DA_SetType: Failed, rActiveObject was wrong type, or NULL.\n", "<nil>", true},
+        {"r = ME_AddLine('x = 1')", "ME_AddLine: Failed, rActiveObject was wrong type, or NULL.\n", "<nil>", true},
         {"r = Player_GetProperty('Center')", "Player_GetProperty: Failed, invalid argument list\n", "<nil>", true},
         {"r = Player_SetPosition(1, 2, 3)", "Player_SetPosition:  Failed, invalid argument lmIst\n", "<nil>", false},
         {"r = Player_AddControlLock('Cutscene')", "Player_AddControlLock: Failed, invalid argument list\n", "<nil>",

@@ -79,6 +79,21 @@ local activeObjects = {
         VM_SetVar(VAR, "N", 1)
         DL_SetActiveObject(VAR)
     end },
+    -- Events, made active without growing the stack or the pointer index.
+    { "a dialogue action", function()
+        SEQ_PushEvent("Sweep", "DialogueAction")
+        local i = DL_IndexDLObject()
+        DL_PopActiveEntity()
+        DL_PushIndexedObject(i)
+        DL_ClearPointerIndex()
+    end },
+    { "a manual execute", function()
+        SEQ_PushEvent("Sweep", "ManualExecute")
+        local i = DL_IndexDLObject()
+        DL_PopActiveEntity()
+        DL_PushIndexedObject(i)
+        DL_ClearPointerIndex()
+    end },
 }
 
 local function describe(list)

@@ -1,0 +1,18 @@
+#include "world/BeginEnding.h"
+
+#include "core/EngineRecord.h"
+#include "world/MapManager.h"
+
+BeginEnding::BeginEnding()
+{
+}
+
+BeginEnding::~BeginEnding()
+{
+}
+
+void BeginEnding::Execute()
+{
+    if (MapManager* map = GetMapManager()) map->BeginEnding();
+    completed = true;
+}

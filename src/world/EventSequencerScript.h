@@ -1,0 +1,6 @@
+#pragma once
+
+struct lua_State;
+
+// SEQ_PushEvent.
+void RegisterSequencerScriptFunctions(lua_State* state);

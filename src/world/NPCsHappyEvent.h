@@ -1,0 +1,13 @@
+#pragma once
+
+#include "world/RootEvent.h"
+
+// "MakeNPCsHappy": every checkpoint character listed takes its "after" look,
+// in its one update.
+class NPCsHappyEvent : public RootEvent
+{
+public:
+    NPCsHappyEvent();
+    ~NPCsHappyEvent() override;
+    void Execute() override;
+};
