@@ -1,6 +1,15 @@
 #include "core/Startup.h"
 
+#include "actors/MovingPlatformScript.h"
+#include "actors/PlatformScript.h"
 #include "actors/PlayerTarrowScript.h"
+#include "actors/Skitterling.h"
+#include "actors/SkitterlingScript.h"
+#include "actors/SpawnPointScript.h"
+#include "actors/SpiderScript.h"
+#include "actors/WarpZoneScript.h"
+#include "actors/WaterZoneScript.h"
+#include "actors/ZoneTriggerScript.h"
 #include "audio/AudioManager.h"
 #include "audio/AudioManagerScript.h"
 #include "audio/AudioPackage.h"
@@ -255,6 +264,14 @@ void RegisterScriptBindings(lua_State* state)
 {
     RegisterRootEntityScriptFunctions(state);
     RegisterCameraScriptFunctions(state);
+    RegisterMovingPlatformScriptFunctions(state);
+    RegisterSkitterlingScriptFunctions(state);
+    RegisterPlatformScriptFunctions(state);
+    RegisterSpiderScriptFunctions(state);
+    RegisterZoneTriggerScriptFunctions(state);
+    RegisterSpawnPointScriptFunctions(state);
+    RegisterWarpZoneScriptFunctions(state);
+    RegisterWaterZoneScriptFunctions(state);
     RegisterTextureScriptFunctions(state);
     RegisterFontScriptFunctions(state);
     RegisterFileSystemScriptFunctions(state);
@@ -345,6 +362,8 @@ void PostProcess()
     }
 
     DebugPopPrint("[Post Process] Completed\n");
+
+    Skitterling::InitPaletteTable();
 }
 
 void CleanUp()
