@@ -61,13 +61,14 @@ int Platform_SetProperty(lua_State* state)
     if (!platform) return ScriptFailActiveObject("Platform_SetProperty");
     int count = lua_gettop(state);
     if (count < 1) return ScriptFailArgList("Platform_SetProperty");
-    const char* name = PropertyArgument(state, 1);
-    const ScriptProperty* property = FindScriptProperty(kSetProperties, name, count);
+    const ScriptProperty* property = FindScriptProperty(kSetProperties, PropertyArgument(state, 1), count);
     if (!property)
     {
-        // The family's own text, never muted.
+        // The family's own text, never muted; a number given as the
+        // property is shown as one.
+        const char* shown = lua_tostring(state, 1);
         DebugForcePrint("Platform_SetProperty:  Failed, could not resolve %s with %i arguments\n",
-                        name ? name : "NULL", count);
+                        shown ? shown : "NULL", count);
         return 0;
     }
     switch (property->form)
