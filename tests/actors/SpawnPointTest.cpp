@@ -67,7 +67,8 @@ TEST(SpawnBand, LopsidedAroundTheView)
 
 TEST_F(SpawnPointTest, APointSpawnsOnTheFirstTickItsSpotIsInTheBand)
 {
-    ASSERT_TRUE(Run("Create_SpawnPoint('Left', -60, 90, 1)\n"
+    // A spider, which hangs still until the player comes near.
+    ASSERT_TRUE(Run("Create_SpawnPoint('Left', -60, 90, 2)\n"
                     "Create_SpawnPoint('Near', -40, 90, 1)\n"
                     "Create_SpawnPoint('Right', 250, 90, 1, 'ignored')\n"
                     "Create_SpawnPoint('Far', 300, 90, 1)\n"
@@ -77,7 +78,7 @@ TEST_F(SpawnPointTest, APointSpawnsOnTheFirstTickItsSpotIsInTheBand)
     ASSERT_NE(left, nullptr);
     EXPECT_EQ(left->GetTimer(), 900);
     EXPECT_EQ(left->GetX(), -60);
-    EXPECT_EQ(left->GetKind(), 1);
+    EXPECT_EQ(left->GetKind(), 2);
     Tick();
     EXPECT_EQ(Count(), before + 2);
     for (const char* name : {"Near", "Far", "Inside"}) EXPECT_EQ(Spawned(Point(name)), nullptr) << name;
