@@ -1,8 +1,14 @@
 #include "actors/RootEnemy.h"
 
+#include "actors/PlayerTarrow.h"
 #include "core/EngineRecord.h"
 #include "core/Geometry.h"
+#include "core/Truncate.h"
+#include "graphics/Texture.h"
 #include "world/Camera.h"
+#include "world/MapManager.h"
+
+#include <GL/gl.h>
 
 namespace
 {
@@ -10,6 +16,11 @@ const float kEnemyDepth = -0.52f;
 const float kStompWindow = 5.0f;
 const float kHarmlessBand = 5.0f;
 const float kViewMargin = 100.0f;
+// A beaten enemy jumps up at this speed, gains this much a tick and falls
+// at most this fast.
+const float kDefeatJump = -3.0f;
+const float kFallGain = 0.3f;
+const float kMaxFall = 5.0f;
 }
 
 RootEnemy::RootEnemy() : defeated(false), health(1), drawOffsetX(0.0f), drawOffsetY(0.0f), box()
@@ -94,4 +105,54 @@ void RootEnemy::OnShot()
 bool RootEnemy::IsHitBy(Hitbox other) const
 {
     return !defeated && HitboxesOverlap(other, box);
+}
+
+void RootEnemy::SnapToGround()
+{
+    MapManager* map = GetMapManager();
+    if (!map) return;
+    while (map->IsRowClear(TruncateToInt(box.bottom), TruncateToInt(box.left), TruncateToInt(box.right)))
+    {
+        // Far above the level a float no longer takes a single pixel: stop
+        // there rather than loop for ever.
+        if (box.bottom + 1.0f == box.bottom) break;
+        OffsetHitboxY(&box, 1.0f);
+    }
+}
+
+void RootEnemy::PostRender()
+{
+}
+
+bool RootEnemy::DestructIfOutsideView()
+{
+    if (!IsOutsideView()) return false;
+    SetDestruct(true);
+    return true;
+}
+
+void RootEnemy::FallDefeated(float* fallSpeed)
+{
+    *fallSpeed += kFallGain;
+    if (*fallSpeed > kMaxFall) *fallSpeed = kMaxFall;
+    box.top += *fallSpeed;
+    box.bottom += *fallSpeed;
+}
+
+void RootEnemy::Defeat(float* fallSpeed)
+{
+    if (defeated) return;
+    defeated = true;
+    *fallSpeed = kDefeatJump;
+    // The player clears its points before it looks at the enemies and adds
+    // them to its stomp combo afterwards.
+    if (PlayerTarrow* player = GetPlayer()) player->comboPoints += 1;
+}
+
+void RootEnemy::DrawFrame(Texture* frame, int flags)
+{
+    glTranslatef(box.left, box.top, depth);
+    if (frame) frame->DrawFlipped(static_cast<int>(drawOffsetX), static_cast<int>(drawOffsetY), flags);
+    PostRender();
+    glTranslatef(-box.left, -box.top, -depth);
 }

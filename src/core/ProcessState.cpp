@@ -1,6 +1,8 @@
 #include "core/ProcessState.h"
 
 #include "actors/PlayerTarrow.h"
+#include "actors/Skitterling.h"
+#include "actors/Spider.h"
 #include "audio/AudioManager.h"
 #include "core/ConsoleCommandRegistry.h"
 #include "core/DebugPrint.h"
@@ -78,6 +80,8 @@ void ResetProcessState()
     gMovementFlags = MovementFlags{false, false, false, false, false};
     PlayerTarrow::traceLockAdds = false;
     PlayerTarrow::traceLockRemovals = false;
+    Skitterling::ResetProcessValues();
+    Spider::diamondFlag = false;
 
     // GUI.
     GUISLevelSelect::openedBefore = false;

@@ -2,8 +2,17 @@
 
 #include "actors/CheckpointNPCScript.h"
 #include "actors/GoalPostScript.h"
+#include "actors/MovingPlatformScript.h"
+#include "actors/PlatformScript.h"
 #include "actors/PlayerTarrowScript.h"
+#include "actors/Skitterling.h"
+#include "actors/SkitterlingScript.h"
+#include "actors/SpawnPointScript.h"
+#include "actors/SpiderScript.h"
 #include "actors/TallyScreenAIScript.h"
+#include "actors/WarpZoneScript.h"
+#include "actors/WaterZoneScript.h"
+#include "actors/ZoneTriggerScript.h"
 #include "audio/AudioManager.h"
 #include "audio/AudioManagerScript.h"
 #include "audio/AudioPackage.h"
@@ -264,7 +273,15 @@ void RegisterScriptBindings(lua_State* state)
     RegisterCameraScriptFunctions(state);
     RegisterCheckpointNPCScriptFunctions(state);
     RegisterGoalPostScriptFunctions(state);
+    RegisterMovingPlatformScriptFunctions(state);
+    RegisterSkitterlingScriptFunctions(state);
+    RegisterPlatformScriptFunctions(state);
+    RegisterSpiderScriptFunctions(state);
     RegisterTallyScreenAIScriptFunctions(state);
+    RegisterZoneTriggerScriptFunctions(state);
+    RegisterSpawnPointScriptFunctions(state);
+    RegisterWarpZoneScriptFunctions(state);
+    RegisterWaterZoneScriptFunctions(state);
     RegisterDialogueActionScriptFunctions(state);
     RegisterManualExecuteScriptFunctions(state);
     RegisterTextureScriptFunctions(state);
@@ -359,6 +376,8 @@ void PostProcess()
     }
 
     DebugPopPrint("[Post Process] Completed\n");
+
+    Skitterling::InitPaletteTable();
 }
 
 void CleanUp()

@@ -2,6 +2,8 @@
 // value with the process reset, so that one process can boot the engine
 // again and again. A value added beside the record gets a row here.
 #include "actors/PlayerTarrow.h"
+#include "actors/Skitterling.h"
+#include "actors/Spider.h"
 #include "audio/AudioManager.h"
 #include "core/ConsoleCommandRegistry.h"
 #include "core/DebugPrint.h"
@@ -123,6 +125,10 @@ const Row kRows[] = {
     // Player and level actors.
     {"lock traces", [] { PlayerTarrow::traceLockAdds = PlayerTarrow::traceLockRemovals = true; },
      [] { return !PlayerTarrow::traceLockAdds && !PlayerTarrow::traceLockRemovals; }},
+    {"bat and diamond switches", [] { Skitterling::batFlag = Spider::diamondFlag = true; },
+     [] { return !Skitterling::batFlag && !Spider::diamondFlag; }},
+    {"Skitterling colour table", [] { Skitterling::InitPaletteTable(); },
+     [] { return !Skitterling::IsPaletteTableReady() && Skitterling::GetPaletteColor(3, 1).g == 0.0f; }},
     // Audio.
     {"audio switches", [] { AudioManager::blockAudio = AudioManager::blockMusic = AudioManager::blockSound = true; },
      [] { return !AudioManager::blockAudio && !AudioManager::blockMusic && !AudioManager::blockSound; }},

@@ -1,6 +1,10 @@
 // Every script-function family built so far, called wrongly: the exact
 // messages on the error stream, the neutral results, and which messages the
 // silence flag mutes (the shared ones) and which it does not (own texts).
+#include "actors/DamageZone.h"
+#include "actors/MovingPlatform.h"
+#include "actors/Platform.h"
+#include "actors/ZoneTrigger.h"
 #include "core/ControlManager.h"
 #include "core/EngineRecord.h"
 #include "core/OptionsManager.h"
@@ -282,6 +286,99 @@ TEST_F(ScriptFamiliesTest, WrongTargetsNamesAndLetters)
         {"r = LM_Call('NoSuchMacro')", "Lua arg 0 = NoSuchMacro\n", "<nil>", false},
     };
     for (const Case& c : names) Check(c);
+}
+
+TEST_F(ScriptFamiliesTest, ActorFamiliesCountFirstAndCheckTheObjectsRealClass)
+{
+    const char* const wrongType = ": Failed, rActiveObject was wrong type, or NULL.\n";
+    auto wrong = [wrongType](const char* name) { return std::string(name) + wrongType; };
+    auto list = [](const char* name) { return std::string(name) + ": Failed, invalid argument list\n"; };
+    const std::string messages[] = {
+        list("Platform_Create"), list("MovingPlatform_Create"), list("MovingPlatform_AddNode"),
+        list("Platform_GetProperty"), list("ZoneTrigger_Create"), list("ZoneTrigger_GetProperty"),
+        list("Create_SpawnPoint"), list("Create_WarpZone"), list("Create_WaterZone"),
+        list("Skitterling_SetBatFlag"), list("Spider_SetDiamondFlag"), wrong("Platform_SetProperty"),
+    };
+    const Case counts[] = {
+        {"r = Platform_Create() DL_PopActiveEntity()", messages[0].c_str(), "<nil>", true},
+        {"r = Platform_Create('a', 'b') DL_PopActiveEntity()", messages[0].c_str(), "<nil>", true},
+        {"r = MovingPlatform_Create() DL_PopActiveEntity()", messages[1].c_str(), "<nil>", true},
+        {"r = MovingPlatform_AddNode(1)", messages[2].c_str(), "<nil>", true},
+        {"r = MovingPlatform_AddNode(1, 2, 3)", messages[2].c_str(), "<nil>", true},
+        {"r = Platform_GetProperty()", messages[3].c_str(), "<nil>", true},
+        {"r = ZoneTrigger_Create('a', 1, 2, 3, 4) DL_PopActiveEntity()", messages[4].c_str(), "<nil>", true},
+        {"r = ZoneTrigger_Create('a', 1, 2, 3, 4, 's', 7) DL_PopActiveEntity()", messages[4].c_str(), "<nil>", true},
+        {"r = ZoneTrigger_GetProperty()", messages[5].c_str(), "<nil>", true},
+        {"r = Create_SpawnPoint('a', 1, 2)", messages[6].c_str(), "<nil>", true},
+        {"r = Create_WarpZone('a', 1, 2, 3, 4)", messages[7].c_str(), "<nil>", true},
+        {"r = Create_WaterZone('a', 1, 2, 3)", messages[8].c_str(), "<nil>", true},
+        {"r = Skitterling_SetBatFlag()", messages[9].c_str(), "<nil>", true},
+        {"r = Spider_SetDiamondFlag()", messages[10].c_str(), "<nil>", true},
+        // The object is looked at before the count.
+        {"r = Platform_SetProperty()", messages[11].c_str(), "<nil>", true},
+    };
+    for (const Case& c : counts) Check(c);
+
+    // Every level entity has the type code 0: only its class tells.
+    DataLibrary* library = GetDataLibrary();
+    EntityManager* entities = GetEntityManager();
+    Platform* platform = new Platform();
+    MovingPlatform* moving = new MovingPlatform();
+    ZoneTrigger* zone = new DamageZone();
+    // Away from the player, who would stand on them otherwise.
+    platform->SetDimensions(100, 100, 10, 10);
+    moving->SetDimensions(100, 100, 10, 10);
+    entities->AddEntity("P", platform, DeleteRootObject);
+    entities->AddEntity("M", moving, DeleteRootObject);
+    entities->AddEntity("Z", zone, DeleteRootObject);
+    EXPECT_EQ(platform->GetTypeId(), 0);
+    EXPECT_EQ(zone->GetTypeId(), 0);
+    const std::string platformWrong = wrong("Platform_SetProperty"), atopWrong = wrong("Platform_GetProperty"),
+                      nodeWrong = wrong("MovingPlatform_AddNode"), firstWrong = wrong("ZoneTrigger_GetProperty");
+    struct Target
+    {
+        void* object;
+        bool platform, moving, zone;
+    };
+    const Target targets[] = {
+        {nullptr, false, false, false},         {GetPlayer(), false, false, false},
+        {platform, true, false, false},         {moving, true, true, false},
+        {zone, false, false, true},             {library, false, false, false},
+    };
+    for (const Target& t : targets)
+    {
+        library->SetActiveObjectPointer(t.object);
+        Check({"r = Platform_SetProperty('Clipped', true)", t.platform ? "" : platformWrong.c_str(), "<nil>",
+               !t.platform});
+        Check({"r = Platform_GetProperty('IsPlayerAtop')", t.platform ? "" : atopWrong.c_str(),
+               t.platform ? "false" : "<nil>", !t.platform});
+        Check({"r = MovingPlatform_AddNode(1, 2)", t.moving ? "" : nodeWrong.c_str(), "<nil>", !t.moving});
+        Check({"r = ZoneTrigger_GetProperty('IsFirstTrigger')", t.zone ? "" : firstWrong.c_str(),
+               t.zone ? "true" : "<nil>", !t.zone});
+    }
+    EXPECT_EQ(moving->GetNodeCount(), 2);
+
+    // Properties: the name, as text, with the exact count; the failure is
+    // the family's own text, never muted.
+    library->SetActiveObjectPointer(platform);
+    const Case properties[] = {
+        {"r = Platform_SetProperty('Clipped')",
+         "Platform_SetProperty:  Failed, could not resolve Clipped with 1 arguments\n", "<nil>", false},
+        {"r = Platform_SetProperty('clipped', true)",
+         "Platform_SetProperty:  Failed, could not resolve clipped with 2 arguments\n", "<nil>", false},
+        {"r = Platform_SetProperty('AnimationInfo', 1, 2)",
+         "Platform_SetProperty:  Failed, could not resolve AnimationInfo with 3 arguments\n", "<nil>", false},
+        {"r = Platform_SetProperty(5, true)", "Platform_SetProperty:  Failed, could not resolve 5 with 2 arguments\n",
+         "<nil>", false},
+        {"r = Platform_SetProperty({}, true)",
+         "Platform_SetProperty:  Failed, could not resolve NULL with 2 arguments\n", "<nil>", false},
+        {"r = select('#', Platform_GetProperty(5))", "", "0", false},
+    };
+    for (const Case& c : properties) Check(c);
+    library->SetActiveObjectPointer(zone);
+    Check({"r = select('#', ZoneTrigger_GetProperty(1))", "", "0", false});
+    Check({"r = select('#', ZoneTrigger_GetProperty('IsFirstTrigger', 1))", "", "0", false});
+    library->SetActiveObjectPointer(nullptr);
 }
 
 TEST_F(ScriptFamiliesTest, SilenceFlagMutesLuaErrorsButNotOwnTexts)

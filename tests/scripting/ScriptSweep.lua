@@ -94,6 +94,24 @@ local activeObjects = {
         DL_PushIndexedObject(i)
         DL_ClearPointerIndex()
     end },
+    -- Level entities all have the type code 0; the actor families look at
+    -- their classes.
+    { "a moving platform", function()
+        DL_ClearActiveEntity()
+        if not EM_Exists("SweepPlatform") then
+            MovingPlatform_Create("SweepPlatform")
+            DL_PopActiveEntity()
+        end
+        EM_PushEntity("SweepPlatform")
+    end },
+    { "a zone trigger", function()
+        DL_ClearActiveEntity()
+        if not EM_Exists("SweepZone") then
+            ZoneTrigger_Create("SweepZone", 0, 0, 1, 1, "DEATHPIT")
+            DL_PopActiveEntity()
+        end
+        EM_PushEntity("SweepZone")
+    end },
 }
 
 local function describe(list)

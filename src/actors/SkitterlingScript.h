@@ -1,0 +1,6 @@
+#pragma once
+
+struct lua_State;
+
+// Skitterling_SetBatFlag.
+void RegisterSkitterlingScriptFunctions(lua_State* state);

@@ -1,0 +1,6 @@
+#pragma once
+
+struct lua_State;
+
+// Spider_SetDiamondFlag.
+void RegisterSpiderScriptFunctions(lua_State* state);

@@ -1,0 +1,6 @@
+#pragma once
+
+struct lua_State;
+
+// Create_WarpZone.
+void RegisterWarpZoneScriptFunctions(lua_State* state);

@@ -1,0 +1,6 @@
+#pragma once
+
+struct lua_State;
+
+// Create_WaterZone.
+void RegisterWaterZoneScriptFunctions(lua_State* state);
