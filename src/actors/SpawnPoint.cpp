@@ -1,10 +1,14 @@
 #include "actors/SpawnPoint.h"
 
 #include "actors/Frog.h"
+#include "actors/GiantSpider.h"
+#include "actors/Gloomwing.h"
+#include "actors/Hydra.h"
 #include "actors/Lizard.h"
 #include "actors/RootEnemy.h"
 #include "actors/Skitterling.h"
 #include "actors/Spider.h"
+#include "actors/TimberWolf.h"
 #include "core/EngineRecord.h"
 #include "core/Geometry.h"
 #include "core/Truncate.h"
@@ -18,13 +22,16 @@ template <typename T> RootEnemy* Make()
     return new T();
 }
 
-// The bosses join this table with their own rows, each made once per map
-// load: {kKindTimberWolf, Make<TimberWolf>, true, true} and so on.
+// The bosses are made once per map load: their points go once they have.
 const EnemyKindRow kEnemyKinds[] = {
     {kKindSkitterling, Make<Skitterling>, false, false},
     {kKindSpider, Make<Spider>, false, false},
     {kKindFrog, Make<Frog>, true, false},
     {kKindLizard, Make<Lizard>, true, false},
+    {kKindTimberWolf, Make<TimberWolf>, true, true},
+    {kKindHydra, Make<Hydra>, false, true},
+    {kKindGiantSpider, Make<GiantSpider>, true, true},
+    {kKindGloomwing, Make<Gloomwing>, false, true},
 };
 
 const float kBandNear = 50.0f;

@@ -4,6 +4,8 @@
 // spider's thread with its cut last piece, the water strip's tiles, and the
 // platform's frame that only a render script shows.
 #include "actors/Frog.h"
+#include "actors/Gloomwing.h"
+#include "actors/Hydra.h"
 #include "actors/Lizard.h"
 #include "actors/PlayerTarrow.h"
 #include "actors/Platform.h"
@@ -286,6 +288,54 @@ TEST_F(ActorDrawTest, TheSpidersThreadIsStackedAndItsLastPieceCut)
     third.Render();
     EXPECT_TRUE(Is(97, 57, kWhite));
     EXPECT_TRUE(Is(107, 30, kBlack));
+}
+
+TEST_F(ActorDrawTest, ABossBlinksAfterALetterMirrorsAsItFliesAndTheHydraStandsOnItsNeck)
+{
+    for (int i = 0; i < 4; i++)
+        Picture("Root/Images/Characters/Gloomwing|Flap/" + std::to_string(i), 20, 20, kRed, kGreen, 10);
+    Gloomwing wing;
+    wing.SetPosition(100, 100);
+    // From (93, 95): mirrored while it flies left, green on the left.
+    Clear();
+    wing.Render();
+    EXPECT_TRUE(Is(95, 100, kGreen));
+    EXPECT_TRUE(Is(110, 100, kRed));
+    wing.SetMovingLeft(false);
+    Clear();
+    wing.Render();
+    EXPECT_TRUE(Is(95, 100, kRed));
+    EXPECT_TRUE(Is(110, 100, kGreen));
+    // A letter: shown on hit ticks 1 and 2, not on 3 to 5, again on 6.
+    wing.OnShot();
+    std::vector<bool> shown;
+    for (int t = 1; t <= 6; t++)
+    {
+        Clear();
+        wing.Render();
+        // It flies on: looked at inside its current box.
+        int x = static_cast<int>(wing.GetBox().left) - 4, y = static_cast<int>(wing.GetBox().top) + 5;
+        shown.push_back(!PixelIs(x, y, 0, 0, 0));
+        wing.Update();
+    }
+    EXPECT_EQ(shown, std::vector<bool>({true, true, false, false, false, true}));
+
+    // The neck, a piece every 12 rows from the head's top + 10 while above
+    // the surface at 180, 17 to the right of its left edge, behind the head.
+    Picture("Root/Images/Hydra/All/HydraNeck", 4, 12, kBlue);
+    Picture("Root/Images/Hydra/All/Hydra0", 50, 20, kWhite);
+    Hydra hydra;
+    hydra.SetPosition(100, 120);
+    Clear();
+    hydra.Render();
+    // The head from (94, 118) to (144, 138).
+    EXPECT_TRUE(Is(95, 119, kWhite));
+    EXPECT_TRUE(Is(118, 132, kWhite));
+    EXPECT_TRUE(Is(118, 150, kBlue));
+    EXPECT_TRUE(Is(120, 189, kBlue));
+    EXPECT_TRUE(Is(118, 191, kBlack));
+    EXPECT_TRUE(Is(116, 150, kBlack));
+    EXPECT_TRUE(Is(121, 150, kBlack));
 }
 
 TEST_F(ActorDrawTest, TheWaterStripShowsItsFramesAlongTheTilesInView)

@@ -95,13 +95,7 @@ void PlayerWorldTest::SetUp()
     SetAudioDevice(&device);
     AudioManager* audio = new AudioManager();
     GetEngineRecord()->audioManager = audio;
-    for (const char* name : {"PelluJump", "PelluStomp", "PelluShoot", "PelluHurt"})
-    {
-        AudioPackage* sound = new AudioPackage();
-        sound->LoadSample((std::string(name) + ".wav").c_str());
-        audio->AddSound(name, sound);
-        handles.emplace_back(sound->GetHandle(), name);
-    }
+    for (const char* name : {"PelluJump", "PelluStomp", "PelluShoot", "PelluHurt"}) AddSound(name);
     AudioPackage* music = new AudioPackage();
     music->LoadStream("DyingMusic.ogg");
     audio->AddMusic("DyingMusic", music);
@@ -115,6 +109,14 @@ void PlayerWorldTest::TearDown()
     delete e->audioManager;
     e->audioManager = nullptr;
     WorldTest::TearDown();
+}
+
+void PlayerWorldTest::AddSound(const char* name)
+{
+    AudioPackage* sound = new AudioPackage();
+    sound->LoadSample((std::string(name) + ".wav").c_str());
+    GetAudioManager()->AddSound(name, sound);
+    handles.emplace_back(sound->GetHandle(), name);
 }
 
 PlayerTarrow* PlayerWorldTest::Player()

@@ -80,6 +80,8 @@ protected:
     // The sounds and music played since the last call, by name, in order,
     // e.g. "PelluJump", "PelluStomp x1.15", "music DyingMusic".
     std::vector<std::string> Played();
+    // One more sound for Played to name.
+    void AddSound(const char* name);
 
     RecordingAudioDevice device;
 

@@ -3,10 +3,15 @@
 // ground, kinds that make nothing, and the script function's failures.
 #include "PlayerTestSupport.h"
 #include "actors/Frog.h"
+#include "actors/GiantSpider.h"
+#include "actors/Gloomwing.h"
+#include "actors/Hydra.h"
 #include "actors/Lizard.h"
+#include "actors/PlayerTarrow.h"
 #include "actors/Skitterling.h"
 #include "actors/SpawnPoint.h"
 #include "actors/Spider.h"
+#include "actors/TimberWolf.h"
 #include "core/EngineRecord.h"
 #include "core/NamedList.h"
 #include "scripting/DataLibrary.h"
@@ -17,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -188,10 +194,58 @@ TEST_F(SpawnPointTest, FrogsAndLizardsStandOnTheGroundTheOthersStayWhereTheyAreP
     EXPECT_EQ(Spawned(Point("Frog"))->GetBox().y, 294.5f);
 }
 
+TEST_F(SpawnPointTest, ABossPointMakesItsBossOnceAndGoesTheWolfAndTheSpiderOnTheGround)
+{
+    GetActiveCamera()->SetPosition(200, 140);
+    ASSERT_TRUE(Run("Create_SpawnPoint('Wolf', 140, 200, 4)\n"
+                    "Create_SpawnPoint('Hydra', 140, 200, 5)\n"
+                    "Create_SpawnPoint('Spider', 120, 220, 6)\n"
+                    "Create_SpawnPoint('Wing', 130, 200, 8)\n"));
+    struct Row
+    {
+        const char* name;
+        float top, bottom;
+    };
+    const Row rows[] = {
+        {"Wolf", 280, 300},
+        {"Hydra", 200, 228},
+        {"Spider", 276, 300},
+        // Its first update, in the pass that made it, is a flap.
+        {"Wing", 200 - 2 + 0.05f, 222 - 2 + 0.05f},
+    };
+    std::vector<int> ids;
+    for (const Row& row : rows) ids.push_back(Point(row.name)->GetObjectId());
+    int before = Count();
+    Player()->ammo = 0;
+    Tick();
+    EXPECT_EQ(Player()->GetAmmo(), 5);
+    for (size_t i = 0; i < 4; i++)
+    {
+        EXPECT_EQ(Point(rows[i].name), nullptr) << rows[i].name;
+        EXPECT_EQ(GetEntityManager()->GetEntityByID(ids[i]), nullptr) << rows[i].name;
+    }
+    EXPECT_EQ(Count(), before);
+    std::vector<RootEnemy*> bosses;
+    NamedList* list = GetEntityManager()->GetEntityList();
+    for (int i = 0; i < list->GetCount(); i++)
+        if (RootEnemy* enemy = dynamic_cast<RootEnemy*>(static_cast<RootEntity*>(list->GetAt(i))))
+            bosses.push_back(enemy);
+    ASSERT_EQ(bosses.size(), 4u);
+    EXPECT_NE(dynamic_cast<TimberWolf*>(bosses[0]), nullptr);
+    EXPECT_NE(dynamic_cast<Hydra*>(bosses[1]), nullptr);
+    EXPECT_NE(dynamic_cast<GiantSpider*>(bosses[2]), nullptr);
+    EXPECT_NE(dynamic_cast<Gloomwing*>(bosses[3]), nullptr);
+    for (size_t i = 0; i < 4; i++)
+    {
+        EXPECT_EQ(std::string(bosses[i]->GetName()), rows[i].name);
+        EXPECT_FLOAT_EQ(bosses[i]->GetBox().top, rows[i].top) << rows[i].name;
+        EXPECT_FLOAT_EQ(bosses[i]->GetBox().bottom, rows[i].bottom) << rows[i].name;
+    }
+}
+
 TEST_F(SpawnPointTest, KindsWithoutAnEnemyMakeNothingAndRestartTheTimer)
 {
-    // The bosses' kinds too, for now: the point stays and makes nothing.
-    for (int kind : {0, 4, 5, 6, 8, 9, -1})
+    for (int kind : {0, 9, -1})
     {
         std::string name = "K" + std::to_string(kind);
         ASSERT_TRUE(Run("Create_SpawnPoint('" + name + "', -60, 90, " + std::to_string(kind) + ")"));
@@ -200,7 +254,7 @@ TEST_F(SpawnPointTest, KindsWithoutAnEnemyMakeNothingAndRestartTheTimer)
     int before = Count();
     Tick();
     EXPECT_EQ(Count(), before);
-    for (int kind : {0, 4, 5, 6, 8, 9, -1})
+    for (int kind : {0, 9, -1})
     {
         SpawnPoint* point = Point(("K" + std::to_string(kind)).c_str());
         ASSERT_NE(point, nullptr) << kind;
