@@ -86,6 +86,7 @@ void ResetProcessState()
     // Audio.
     AudioManager::ResetProcessValues();
     SetAudioDevice(nullptr);
+    ReleaseDefaultAudioDevice();
 
     // Debug link.
     VeskoSocket::socketsStarted = false;
