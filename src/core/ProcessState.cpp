@@ -90,6 +90,7 @@ void ResetProcessState()
     // Audio.
     AudioManager::ResetProcessValues();
     SetAudioDevice(nullptr);
+    ReleaseDefaultAudioDevice();
 
     // Debug link.
     VeskoSocket::socketsStarted = false;

@@ -13,7 +13,10 @@ namespace
 const size_t kStreamFragments = 4;
 const unsigned kStreamFragmentFrames = 2048;
 
+// The device that opened the output last; its sounds go before Allegro's
+// own exit hook runs.
 AllegroAudioDevice* gExitDevice = nullptr;
+bool gExitHookSet = false;
 
 void ShutdownAtExit()
 {
@@ -22,7 +25,7 @@ void ShutdownAtExit()
 }
 
 AllegroAudioDevice::AllegroAudioDevice()
-    : nextHandle(1), voice(nullptr), mixer(nullptr), exitHookSet(false), captureChannel(0), captured(false),
+    : nextHandle(1), voice(nullptr), mixer(nullptr), captureChannel(0), captured(false),
       capturedPosition(0)
 {
 }
@@ -52,19 +55,21 @@ bool AllegroAudioDevice::Init(int, uint32_t frequency, uint32_t, void*)
         al_uninstall_audio();
         return false;
     }
-    if (!exitHookSet)
+    gExitDevice = this;
+    if (!gExitHookSet)
     {
         // Registered after Allegro's own hook, so it runs first.
-        gExitDevice = this;
         atexit(ShutdownAtExit);
-        exitHookSet = true;
+        gExitHookSet = true;
     }
     return true;
 }
 
 void AllegroAudioDevice::Shutdown()
 {
-    bool installed = al_is_system_installed() && al_is_audio_installed();
+    // Only the device that opened the output closes it: an idle one leaves
+    // alone what another has open.
+    bool installed = voice && al_is_system_installed() && al_is_audio_installed();
     if (installed)
     {
         // Streams first: destroying one joins its feeder thread. A feeder

@@ -102,7 +102,6 @@ private:
     AudioHandle nextHandle;
     ALLEGRO_VOICE* voice;
     ALLEGRO_MIXER* mixer;
-    bool exitHookSet;
     // While a sync callback runs inside ChannelSetSync, position changes
     // of that stream are noted here instead of made.
     AudioHandle captureChannel;

@@ -80,3 +80,8 @@ public:
 AudioDevice* GetAudioDevice();
 // Installs a device (not owned; NULL puts the Allegro one back).
 void SetAudioDevice(AudioDevice* device);
+// The Allegro device lets go of every sound and closes its output, to open
+// it afresh at its next Init; the process reset calls it, so that a game
+// booted again in the same process starts with no sounds, as a new process
+// would, and leaves none behind.
+void ReleaseDefaultAudioDevice();

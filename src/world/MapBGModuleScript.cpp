@@ -21,7 +21,12 @@ int MapBGM_CreatePack(lua_State* state)
     library->PushActiveEntity();
     MapManager* map = GetMapManager();
     if (lua_gettop(state) != 1 || !map) return ScriptFailArgList(function);
+    // The placeholder path names no picture on purpose: its miss is no data
+    // error, so it stays out of the log that every map's packs would fill.
+    bool suppressed = library->GetSuppressErrors();
+    library->SetSuppressErrors(true);
     BGPack* pack = CreateBGPack(0.0f, "No Path", 0.0f, 0.0f, 0.0f, 0.0f);
+    library->SetSuppressErrors(suppressed);
     library->SetActiveObjectPointer(pack);
     map->AddBGPack(lua_tostring(state, 1), pack);
     return 0;

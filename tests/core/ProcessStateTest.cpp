@@ -33,6 +33,7 @@
 #include "world/TerrainMover.h"
 #include "world/TransitionManager.h"
 
+#include <allegro5/allegro_audio.h>
 #include <gtest/gtest.h>
 
 namespace
@@ -134,6 +135,9 @@ const Row kRows[] = {
      [] { return !AudioManager::blockAudio && !AudioManager::blockMusic && !AudioManager::blockSound; }},
     {"audio volumes", [] { AudioManager::musicVolume = AudioManager::soundVolume = 0.0f; },
      [] { return AudioManager::musicVolume == 0.5f && AudioManager::soundVolume == 0.65f; }},
+    // Before the next row takes the Allegro device's place. Where no output
+    // can be opened there is nothing to close either.
+    {"sound output", [] { GetAudioDevice()->Init(-1, 44100, 0, nullptr); }, [] { return !al_is_audio_installed(); }},
     {"audio device", [] { SetAudioDevice(kOtherDevice); }, [] { return GetAudioDevice() != kOtherDevice; }},
     // Debug link.
     {"sockets started", [] { VeskoSocket::socketsStarted = true; }, [] { return !VeskoSocket::socketsStarted; }},

@@ -15,8 +15,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <fstream>
 #include <lua.hpp>
 #include <sstream>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -41,6 +46,31 @@ std::string Quoted(const std::string& path)
         else quoted += c;
     }
     return quoted + "'";
+}
+
+// Runs a shell command; its exit code (-1 when it could not run) and, in
+// output, what it printed on both streams.
+int RunCommand(const std::string& command, std::string* output)
+{
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return -1;
+    std::string text;
+    char block[4096];
+    size_t got;
+    while ((got = fread(block, 1, sizeof block, pipe)) > 0) text.append(block, got);
+    int status = pclose(pipe);
+    if (output) *output = text;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool CopyFile(const std::string& from, const std::string& to)
+{
+    std::ifstream in(from, std::ios::binary);
+    if (!in) return false;
+    std::ofstream out(to, std::ios::binary);
+    // Streaming an empty file in counts as a failure.
+    if (in.peek() != std::ifstream::traits_type::eof()) out << in.rdbuf();
+    return static_cast<bool>(out);
 }
 }
 
@@ -114,6 +144,66 @@ bool GameFixture::CopyGameFile(const std::string& relative)
         command = "cp " + Quoted(from) + " " + Quoted(folder->File(relative));
     }
     return system(command.c_str()) == 0;
+}
+
+std::string GameFixture::BuiltGameData()
+{
+    static bool tried = false;
+    static std::string folder;
+    if (tried) return folder;
+    tried = true;
+    const std::string out = PELLU_GAME_DATA_DIR;
+    // Test processes run side by side; one builds while the others wait and
+    // then find the data up to date.
+    int lock = open((out + ".lock").c_str(), O_CREAT | O_RDWR, 0644);
+    if (lock < 0 || flock(lock, LOCK_EX) != 0)
+    {
+        ADD_FAILURE() << "cannot lock " << out << ".lock";
+        if (lock >= 0) close(lock);
+        return folder;
+    }
+    std::string output;
+    int code = RunCommand(Quoted(PELLU_PYTHON) + " " + Quoted(PELLU_SOURCE_DIR "/tools/assets/build.py") + " --vlfmake " +
+                              Quoted(PELLU_VLF_TOOL) + " --out " + Quoted(out) + " --work " +
+                              Quoted(out + "-work") + " --if-stale",
+                          &output);
+    flock(lock, LOCK_UN);
+    close(lock);
+    if (code == 0) folder = out;
+    else ADD_FAILURE() << "the game data build failed:\n" << output;
+    return folder;
+}
+
+bool GameFixture::UseRealGame()
+{
+    std::string data = BuiltGameData();
+    if (data.empty()) return false;
+    const std::string source = PELLU_SOURCE_DIR "/game";
+    std::string listing;
+    if (RunCommand("git -C " + Quoted(source) + " ls-files --cached --others --exclude-standard .", &listing) != 0)
+    {
+        ADD_FAILURE() << "cannot list the game folder:\n" << listing;
+        return false;
+    }
+    for (const std::string& name : SplitLines(listing))
+    {
+        struct stat info;
+        // Files deleted but not yet committed are listed too.
+        if (stat((source + "/" + name).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        folder->Write(name, "");
+        if (!CopyFile(source + "/" + name, folder->File(name)))
+        {
+            ADD_FAILURE() << "cannot copy game/" << name;
+            return false;
+        }
+    }
+    std::string output;
+    if (RunCommand("cp -Rs --remove-destination " + Quoted(data) + "/. " + Quoted(Folder()), &output) != 0)
+    {
+        ADD_FAILURE() << "cannot link the game data:\n" << output;
+        return false;
+    }
+    return true;
 }
 
 bool GameFixture::MakeLumpFile(const std::string& arguments)

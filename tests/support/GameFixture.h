@@ -56,6 +56,17 @@ protected:
                       const std::function<FixturePixel(int x, int y)>& pixel);
     // Copies a file (or, for "", everything) of the repository's game folder.
     bool CopyGameFile(const std::string& relative);
+    // The real game: the repository's game folder without its generated
+    // data (the files git keeps or would keep: scripts, shaders, the system
+    // font), and, linked in, the game data built from tools/assets into the
+    // test build once per test run (BuiltGameData). Files written afterwards
+    // replace the links, never the shared data. False, with a failure, when
+    // the data cannot be built.
+    bool UseRealGame();
+    // The folder of the tests' game data build, brought up to date by the
+    // first call in the process (later calls and processes find it fresh);
+    // empty when the build failed.
+    static std::string BuiltGameData();
     // Runs vlfmake in the game folder with the arguments (shell words), e.g.
     // "Data/Maps/Forest1.vlf --map-back back.png --map-clip clip.png".
     bool MakeLumpFile(const std::string& arguments);

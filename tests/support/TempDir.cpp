@@ -32,6 +32,8 @@ std::string TempDir::Write(const std::string& relative, const std::string& text)
     std::string full = File(relative);
     for (size_t slash = full.find('/', path.size() + 1); slash != std::string::npos; slash = full.find('/', slash + 1))
         mkdir(full.substr(0, slash).c_str(), 0755);
+    // A linked file (the shared game data) is replaced, never written through.
+    unlink(full.c_str());
     std::ofstream out(full, std::ios::binary);
     out << text;
     return full;

@@ -15,7 +15,8 @@ public:
     const std::string& Path() const { return path; }
     // The full path of a file in the folder.
     std::string File(const std::string& relative) const { return path + "/" + relative; }
-    // Writes a file (making its folders) and returns its full path.
+    // Writes a file (making its folders) and returns its full path; a file
+    // or link already there is replaced.
     std::string Write(const std::string& relative, const std::string& text) const;
     // Makes the folder the working directory until the end.
     void Enter();

@@ -58,7 +58,10 @@ TEST_F(MapBGModuleTest, CreatePackSavesTheActiveObjectFirstAndMakesThePackActive
     int dummy = 0;
     library->SetActiveObjectPointer(&dummy);
     int depth = library->GetActiveStackDepth();
+    StderrCapture err;
     ASSERT_TRUE(Run("MapBGM_CreatePack('Sky')"));
+    // The pack starts without a picture, and that is no error to report.
+    EXPECT_EQ(err.Text(), "");
     BGPack* pack = Pack("Sky");
     ASSERT_NE(pack, nullptr);
     EXPECT_EQ(library->GetActiveObject(), pack);
