@@ -239,6 +239,10 @@ bool GameFixture::Boot(const std::vector<std::string>& switches)
     }
     FrameGrabHook = GrabHook;
     SetInputStateReaders(ReadKeyboard, ReadMouse);
+    // Start-up seeds the C library's generator from the clock; from here on
+    // every random choice of the game (an enemy's colours and phase, a
+    // bubble's bob, a boss's way) is the same in every run.
+    srand(kRandomSeed);
     // The loop's record as the program sets it before its first iteration.
     ClearLoopState(&loop);
     loop.lastFpsTime = al_get_time();

@@ -71,8 +71,12 @@ protected:
     // "Data/Maps/Forest1.vlf --map-back back.png --map-clip clip.png".
     bool MakeLumpFile(const std::string& arguments);
 
+    // The seed of the C library's random numbers after every Boot.
+    static const unsigned kRandomSeed = 20;
+
     // Start-up with the switches after the program name. False when
     // Allegro or the display could not start (the game would exit then).
+    // Afterwards the game's random numbers run from kRandomSeed.
     bool Boot(const std::vector<std::string>& switches = {});
     bool Running() const { return running; }
     // CleanUp, as the program runs it after its loop; nothing when no game

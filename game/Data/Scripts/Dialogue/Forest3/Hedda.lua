@@ -1,0 +1,6 @@
+Say(
+    {
+        "Hedda: Past the pond lies the wolf's den.",
+        "Save your letters: stomping only dazes him.",
+    }
+)

@@ -1,0 +1,326 @@
+#include "support/Playthrough.h"
+
+#include "actors/PlayerTarrow.h"
+#include "core/EngineRecord.h"
+#include "core/Gears.h"
+#include "gui/GUIBaseObject.h"
+#include "gui/GUIManager.h"
+#include "gui/GUISDialogueScreen.h"
+#include "gui/GUISLevelSelect.h"
+#include "world/EntityManager.h"
+#include "world/MapManager.h"
+
+#include <allegro5/allegro.h>
+
+#include <cstdlib>
+#include <regex>
+#include <sstream>
+
+bool IsErrorLine(const std::string& line)
+{
+    static const std::regex wrong("error|fail|warning|not found|could not|cannot|can't|past the end",
+                                  std::regex::icase);
+    return std::regex_search(line, wrong);
+}
+
+namespace
+{
+const int kDefaultWithin = 600;
+// Long enough for any conversation of the game's.
+const int kTalkLimit = 3000;
+
+int KeyCode(const std::string& name)
+{
+    static const struct
+    {
+        const char* name;
+        int code;
+    } keys[] = {
+        {"left", ALLEGRO_KEY_LEFT}, {"right", ALLEGRO_KEY_RIGHT}, {"up", ALLEGRO_KEY_UP},
+        {"down", ALLEGRO_KEY_DOWN}, {"jump", ALLEGRO_KEY_Z},      {"shoot", ALLEGRO_KEY_X},
+        {"dash", ALLEGRO_KEY_C},    {"pause", ALLEGRO_KEY_ENTER},
+    };
+    for (const auto& key : keys)
+        if (name == key.name) return key.code;
+    return 0;
+}
+
+std::vector<std::string> Words(const std::string& text)
+{
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    std::string word;
+    while (in >> word) words.push_back(word);
+    return words;
+}
+
+bool ParseInt(const std::string& text, int* value)
+{
+    char* end = nullptr;
+    long v = strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end) return false;
+    *value = static_cast<int>(v);
+    return true;
+}
+
+// "x>=300": the quantity, the comparison and the number; false when the
+// text has no comparison.
+bool SplitComparison(const std::string& text, std::string* what, std::string* op, double* number)
+{
+    size_t at = text.find_first_of("<=>");
+    if (at == std::string::npos || at == 0) return false;
+    size_t end = text.find_first_not_of("<=>", at);
+    if (end == std::string::npos) return false;
+    *what = text.substr(0, at);
+    *op = text.substr(at, end - at);
+    char* tail = nullptr;
+    *number = strtod(text.c_str() + end, &tail);
+    return *tail == 0;
+}
+
+bool Compare(double value, const std::string& op, double number, bool* known)
+{
+    *known = true;
+    if (op == "<") return value < number;
+    if (op == "<=") return value <= number;
+    if (op == "=" || op == "==") return value == number;
+    if (op == ">=") return value >= number;
+    if (op == ">") return value > number;
+    *known = false;
+    return false;
+}
+
+bool DialogueShows()
+{
+    GUISDialogueScreen* box = GetDialogueScreen();
+    return box && box->IsVisible();
+}
+}
+
+void PlaythroughFixture::SetUp()
+{
+    GameFixture::SetUp();
+    allowDeath = false;
+}
+
+bool PlaythroughFixture::BootRealGame()
+{
+    if (!UseRealGame()) return false;
+    if (!Boot())
+    {
+        ADD_FAILURE() << "the game did not start";
+        return false;
+    }
+    return true;
+}
+
+void PlaythroughFixture::EnterMap(const char* name)
+{
+    if (GUIBaseObject* select = GetGUIManager()->FindObject("LevelSelect")) select->Hide();
+    GameGear_Install();
+    GetMapManager()->LoadMapFile(name);
+}
+
+std::vector<std::string> PlaythroughFixture::NewErrors()
+{
+    std::vector<std::string> found;
+    for (const std::string& line : NewErrorLines())
+        if (IsErrorLine(line)) found.push_back(line);
+    return found;
+}
+
+std::string PlaythroughFixture::Where() const
+{
+    std::ostringstream out;
+    PlayerTarrow* player = GetPlayer();
+    MapManager* map = GetMapManager();
+    const char* name = map ? map->GetMapName() : nullptr;
+    out << "on the map " << (name ? name : "(none)");
+    if (player)
+    {
+        const Hitbox& box = *player->GetHitboxPtr();
+        out << ", Pellu's box at (" << box.left << ", " << box.top << ")-(" << box.right << ", " << box.bottom
+            << "), speed (" << player->vx << ", " << player->vy << ")";
+    }
+    return out.str();
+}
+
+bool PlaythroughFixture::TickChecked(std::string* problem)
+{
+    Tick();
+    PlayerTarrow* player = GetPlayer();
+    if (player && player->dead && !allowDeath)
+    {
+        *problem = "Pellu died";
+        return false;
+    }
+    return true;
+}
+
+bool PlaythroughFixture::Holds(const std::string& condition, std::string* problem)
+{
+    PlayerTarrow* player = GetPlayer();
+    MapManager* map = GetMapManager();
+    EngineRecord* e = GetEngineRecord();
+    const Hitbox& box = *player->GetHitboxPtr();
+    bool ground = player->blockedDown && player->vy >= 0.0f;
+
+    if (condition.compare(0, 4, "map=") == 0)
+    {
+        const char* name = map->GetMapName();
+        return name && condition.substr(4) == name;
+    }
+    if (condition == "ground") return ground;
+    if (condition == "air") return !ground;
+    if (condition == "playing")
+        return e->tickHandler == GameGear_Timer && !map->IsIntroActive() && !map->IsLevelEnding();
+    if (condition == "talking") return DialogueShows();
+    if (condition == "quiet") return !DialogueShows();
+    if (condition == "ending") return map->IsEndingActive();
+    if (condition == "menu")
+    {
+        GUISLevelSelect* select = GetLevelSelect();
+        return select && select->IsVisible() && select->GetPage() == 3 && select->GetPageTimer() >= 15;
+    }
+
+    std::string what, op;
+    double number = 0;
+    if (SplitComparison(condition, &what, &op, &number))
+    {
+        double value = 0;
+        if (what == "x") value = box.left;
+        else if (what == "right") value = box.right;
+        else if (what == "y") value = box.bottom;
+        else if (what == "top") value = box.top;
+        else if (what == "vx") value = player->vx;
+        else if (what == "vy") value = player->vy;
+        else if (what == "ammo") value = player->GetAmmo();
+        else if (what == "health") value = player->GetHealth();
+        else
+        {
+            *problem = "unknown quantity \"" + what + "\"";
+            return false;
+        }
+        bool known = false;
+        bool result = Compare(value, op, number, &known);
+        if (known) return result;
+    }
+    *problem = "unknown condition \"" + condition + "\"";
+    return false;
+}
+
+::testing::AssertionResult PlaythroughFixture::Play(const std::string& script)
+{
+    std::istringstream in(script);
+    std::string text;
+    int lineNumber = 0;
+    auto fail = [&](const std::string& why) {
+        return ::testing::AssertionFailure() << "input line " << lineNumber << " \"" << text << "\": " << why << ", "
+                                             << Where();
+    };
+    while (std::getline(in, text))
+    {
+        lineNumber++;
+        std::string line = text.substr(0, text.find('#'));
+        std::vector<std::string> words = Words(line);
+        if (words.empty()) continue;
+        const std::string& command = words[0];
+        std::string problem;
+
+        if (command == "press" || command == "release" || command == "tap")
+        {
+            if (words.size() < 2) return fail("no key");
+            std::vector<int> codes;
+            for (size_t i = 1; i < words.size(); i++)
+            {
+                int code = KeyCode(words[i]);
+                if (!code) return fail("unknown key \"" + words[i] + "\"");
+                codes.push_back(code);
+            }
+            for (int code : codes)
+            {
+                if (command == "release") Release(code);
+                else Press(code);
+            }
+            if (command == "tap")
+            {
+                if (!TickChecked(&problem)) return fail(problem);
+                for (int code : codes) Release(code);
+            }
+        }
+        else if (command == "wait")
+        {
+            int n = 0;
+            if (words.size() != 2 || !ParseInt(words[1], &n)) return fail("wait takes a number of ticks");
+            for (int i = 0; i < n; i++)
+                if (!TickChecked(&problem)) return fail(problem);
+        }
+        else if (command == "until")
+        {
+            int within = kDefaultWithin;
+            std::vector<std::string> conditions(words.begin() + 1, words.end());
+            if (conditions.size() >= 2 && conditions[conditions.size() - 2] == "within")
+            {
+                if (!ParseInt(conditions.back(), &within)) return fail("within takes a number of ticks");
+                conditions.resize(conditions.size() - 2);
+            }
+            if (conditions.empty()) return fail("no condition");
+            int ticks = 0;
+            for (;;)
+            {
+                bool all = true;
+                for (const std::string& condition : conditions)
+                {
+                    if (!Holds(condition, &problem))
+                    {
+                        if (!problem.empty()) return fail(problem);
+                        all = false;
+                        break;
+                    }
+                }
+                if (all) break;
+                if (ticks++ >= within) return fail("not reached within " + std::to_string(within) + " ticks");
+                if (!TickChecked(&problem)) return fail(problem);
+            }
+        }
+        else if (command == "talk")
+        {
+            Press(ALLEGRO_KEY_Z);
+            if (!TickChecked(&problem)) return fail(problem);
+            Release(ALLEGRO_KEY_Z);
+            // The conversation's events run from the next tick on.
+            for (int i = 0; i < 3 && !DialogueShows(); i++)
+                if (!TickChecked(&problem)) return fail(problem);
+            if (!DialogueShows()) return fail("no conversation started");
+            int ticks = 0;
+            while (DialogueShows() || GetPlayer()->IsControlLocked())
+            {
+                if (ticks++ >= kTalkLimit) return fail("the conversation did not end");
+                GUISDialogueScreen* box = GetDialogueScreen();
+                if (box && box->IsVisible() && box->IsIdle())
+                {
+                    // A page typed out: a fresh press clears it.
+                    Release(ALLEGRO_KEY_Z);
+                    if (!TickChecked(&problem)) return fail(problem);
+                    Press(ALLEGRO_KEY_Z);
+                }
+                else if (box && box->IsVisible())
+                {
+                    // Held, the typing runs faster.
+                    Press(ALLEGRO_KEY_Z);
+                }
+                if (!TickChecked(&problem)) return fail(problem);
+            }
+            Release(ALLEGRO_KEY_Z);
+        }
+        else if (command == "expect" && words.size() == 2 && words[1] == "death")
+        {
+            allowDeath = true;
+        }
+        else
+        {
+            return fail("unknown step");
+        }
+    }
+    return ::testing::AssertionSuccess();
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "support/GameFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// A line of the error stream that reports something wrong, in any of the
+// engine's or the scripts' wordings.
+bool IsErrorLine(const std::string& line);
+
+// Whole-game runs over the real game folder (GameFixture::UseRealGame),
+// played by scripted input.
+//
+// An input script is a text of steps, one a line; "#" starts a comment.
+// Nothing in it waits on the clock: every step is ticks of the game.
+//
+//   press KEY...     keys go down and stay down
+//   release KEY...   keys go up
+//   tap KEY...       keys go down for one tick, then up
+//   wait N           N ticks
+//   until COND... [within N]
+//                    ticks until every condition holds; fails after N
+//                    ticks (600 unless given)
+//   talk             Jump next to a checkpoint character, then reads the
+//                    conversation page by page (Jump held while a page
+//                    types, pressed again once it is typed) until the box
+//                    has closed and the controls are back
+//
+// Keys: left right up down jump shoot dash pause (Z is jump and accept,
+// X shoot). Conditions:
+//   x, right, y, top, vx, vy  Pellu's box (left edge, right edge, feet,
+//                             head) and speed, compared with < <= = >= >
+//                             to a number: "x>=300", "y<100"
+//   ammo, health              compared the same way
+//   map=NAME                  the map loaded last is NAME
+//   ground, air               standing on something, or not
+//   playing                   a level runs: no intro, no level end, and
+//                             the game gear is installed
+//   talking, quiet            the dialogue box shows, or does not
+//   menu                      the title menu is up and takes keys
+//   ending                    the ending screen shows
+//
+// Every tick in which Pellu is dying fails the run, unless the script said
+// "expect death" before.
+class PlaythroughFixture : public GameFixture
+{
+protected:
+    void SetUp() override;
+
+    // The real game booted, on the title screens; false (with a failure)
+    // when the data or the start-up failed.
+    bool BootRealGame();
+    // Straight into a map, as the level list would start it.
+    void EnterMap(const char* name);
+
+    // Plays the script. The result names the line that failed and where
+    // Pellu was.
+    ::testing::AssertionResult Play(const std::string& script);
+
+    // The error lines printed since the previous call.
+    std::vector<std::string> NewErrors();
+
+private:
+    bool Holds(const std::string& condition, std::string* problem);
+    bool TickChecked(std::string* problem);
+    std::string Where() const;
+    bool allowDeath = false;
+};
