@@ -12,6 +12,7 @@
 
 #include <allegro5/allegro.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <regex>
 #include <sstream>
@@ -26,8 +27,13 @@ bool IsErrorLine(const std::string& line)
 namespace
 {
 const int kDefaultWithin = 600;
+// One frame in so many ticks: enough for what needs a frame (a transition
+// grabs the picture in one).
+const int kFrameInterval = 8;
 // Long enough for any conversation of the game's.
 const int kTalkLimit = 3000;
+// A jump or a flap rises for less than a second.
+const int kRiseLimit = 60;
 
 int KeyCode(const std::string& name)
 {
@@ -101,6 +107,8 @@ void PlaythroughFixture::SetUp()
 {
     GameFixture::SetUp();
     allowDeath = false;
+    // Nothing here reads the picture; play runs several times faster.
+    SetFrameInterval(kFrameInterval);
 }
 
 bool PlaythroughFixture::BootRealGame()
@@ -148,6 +156,7 @@ std::string PlaythroughFixture::Where() const
 bool PlaythroughFixture::TickChecked(std::string* problem)
 {
     Tick();
+    if (getenv("PELLU_TRACE")) fprintf(stdout, "TRACE %s\n", Where().c_str());
     PlayerTarrow* player = GetPlayer();
     if (player && player->dead && !allowDeath)
     {
@@ -174,6 +183,7 @@ bool PlaythroughFixture::Holds(const std::string& condition, std::string* proble
     if (condition == "air") return !ground;
     if (condition == "playing")
         return e->tickHandler == GameGear_Timer && !map->IsIntroActive() && !map->IsLevelEnding();
+    if (condition == "bouncing") return player->bouncing;
     if (condition == "talking") return DialogueShows();
     if (condition == "quiet") return !DialogueShows();
     if (condition == "ending") return map->IsEndingActive();
@@ -196,6 +206,7 @@ bool PlaythroughFixture::Holds(const std::string& condition, std::string* proble
         else if (what == "vy") value = player->vy;
         else if (what == "ammo") value = player->GetAmmo();
         else if (what == "health") value = player->GetHealth();
+        else if (what == "combo") value = player->stompCombo;
         else
         {
             *problem = "unknown quantity \"" + what + "\"";
@@ -248,6 +259,27 @@ bool PlaythroughFixture::Holds(const std::string& condition, std::string* proble
                 for (int code : codes) Release(code);
             }
         }
+        else if (command == "jump" || command == "flap")
+        {
+            // A release cuts a rise short: Jump is held to the top.
+            if (command == "flap")
+            {
+                Release(ALLEGRO_KEY_Z);
+                if (!TickChecked(&problem)) return fail(problem);
+            }
+            Press(ALLEGRO_KEY_Z);
+            int ticks = 0;
+            do
+            {
+                if (ticks++ > kRiseLimit) return fail("no rise");
+                if (!TickChecked(&problem)) return fail(problem);
+            } while (GetPlayer()->vy >= 0.0f);
+            while (GetPlayer()->vy < 0.0f)
+            {
+                if (ticks++ > kRiseLimit) return fail("the rise did not end");
+                if (!TickChecked(&problem)) return fail(problem);
+            }
+        }
         else if (command == "wait")
         {
             int n = 0;
@@ -283,11 +315,17 @@ bool PlaythroughFixture::Holds(const std::string& condition, std::string* proble
                 if (!TickChecked(&problem)) return fail(problem);
             }
         }
-        else if (command == "talk")
+        else if (command == "talk" || command == "read")
         {
-            Press(ALLEGRO_KEY_Z);
-            if (!TickChecked(&problem)) return fail(problem);
-            Release(ALLEGRO_KEY_Z);
+            if (command == "talk")
+            {
+                // Jump may still be down from a jump: a fresh press.
+                Release(ALLEGRO_KEY_Z);
+                if (!TickChecked(&problem)) return fail(problem);
+                Press(ALLEGRO_KEY_Z);
+                if (!TickChecked(&problem)) return fail(problem);
+                Release(ALLEGRO_KEY_Z);
+            }
             // The conversation's events run from the next tick on.
             for (int i = 0; i < 3 && !DialogueShows(); i++)
                 if (!TickChecked(&problem)) return fail(problem);

@@ -13,31 +13,40 @@
 bool IsErrorLine(const std::string& line);
 
 // Whole-game runs over the real game folder (GameFixture::UseRealGame),
-// played by scripted input.
+// played by scripted input, drawing a frame after every eighth tick only
+// (SetFrameInterval; Frame draws one).
 //
 // An input script is a text of steps, one a line; "#" starts a comment.
-// Nothing in it waits on the clock: every step is ticks of the game.
+// Nothing in it waits on the clock: every step is ticks of the game. A key
+// pressed or released acts in the next tick, and a key released and pressed
+// again needs a tick in between to count as pressed.
 //
 //   press KEY...     keys go down and stay down
 //   release KEY...   keys go up
 //   tap KEY...       keys go down for one tick, then up
+//   jump             Jump goes down and is held until the rise is over
+//                    (a release would cut it short); it stays down
+//   flap             Jump up for a tick, then the same: in the air, a flap
 //   wait N           N ticks
 //   until COND... [within N]
 //                    ticks until every condition holds; fails after N
 //                    ticks (600 unless given)
-//   talk             Jump next to a checkpoint character, then reads the
-//                    conversation page by page (Jump held while a page
-//                    types, pressed again once it is typed) until the box
-//                    has closed and the controls are back
+//   talk             Jump next to a checkpoint character, then "read"
+//   read             reads the conversation that shows page by page (Jump
+//                    held while a page types, pressed again once it is
+//                    typed) until the box has closed and the controls are
+//                    back; it leaves Jump up and every other key as it was
 //
 // Keys: left right up down jump shoot dash pause (Z is jump and accept,
 // X shoot). Conditions:
 //   x, right, y, top, vx, vy  Pellu's box (left edge, right edge, feet,
 //                             head) and speed, compared with < <= = >= >
 //                             to a number: "x>=300", "y<100"
-//   ammo, health              compared the same way
+//   ammo, health, combo       compared the same way (combo: the stomps
+//                             of this airtime)
 //   map=NAME                  the map loaded last is NAME
 //   ground, air               standing on something, or not
+//   bouncing                  rising from a stomp
 //   playing                   a level runs: no intro, no level end, and
 //                             the game gear is installed
 //   talking, quiet            the dialogue box shows, or does not

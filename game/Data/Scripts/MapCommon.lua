@@ -134,15 +134,9 @@ function Say(...)
     QueueEvent("ControlUnlock", "DialogueLock")
 end
 
--- A note in the dialogue box that Pellu can walk on under; it closes by
--- itself after a few seconds.
+-- A note from the map itself: a one-page conversation.
 function ShowHint(text)
-    QueueDialogue("Clear")
-    QueueDialogue("Show")
-    QueueDialogue("AddLine", text)
-    QueueEvent("Timer", 240)
-    QueueEvent("Blocker")
-    QueueDialogue("Hide")
+    Say({ text })
 end
 
 -- Runs a zone's hint once per map load, on the first tick of a stay.
