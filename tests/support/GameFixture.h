@@ -91,6 +91,8 @@ protected:
     // drew nothing (the frame would have been skipped in the game too).
     bool Frame();
     int FramesDrawn() const { return framesDrawn; }
+    // Ticks made by the fixture since SetUp.
+    int64_t TicksRun() const { return ticks; }
     // With an interval n above 1 the game runs as one that falls behind and
     // draws after every nth tick only: before the other ticks an event of
     // the fixture's own waits in the engine's queue, so the render guard

@@ -1,7 +1,9 @@
 #include "support/Playthrough.h"
 
 #include "actors/PlayerTarrow.h"
+#include "actors/RootEnemy.h"
 #include "core/EngineRecord.h"
+#include "core/NamedList.h"
 #include "core/Gears.h"
 #include "gui/GUIBaseObject.h"
 #include "gui/GUIManager.h"
@@ -129,6 +131,14 @@ void PlaythroughFixture::EnterMap(const char* name)
     GetMapManager()->LoadMapFile(name);
 }
 
+std::string PlaythroughFixture::ThroughTheTallyInto(const std::string& next)
+{
+    return "until map=TallyScreen within 400\n"
+           "until map=TestRoom within 600\n"
+           "until map=" + next + " within 600\n"
+           "until playing within 200\n";
+}
+
 std::vector<std::string> PlaythroughFixture::NewErrors()
 {
     std::vector<std::string> found;
@@ -153,10 +163,30 @@ std::string PlaythroughFixture::Where() const
     return out.str();
 }
 
+void PlaythroughFixture::Trace() const
+{
+    std::string enemies;
+    if (EntityManager* entities = GetEntityManager())
+    {
+        NamedList* list = entities->GetEntityList();
+        for (int i = 0; i < list->GetCount(); i++)
+        {
+            RootEnemy* enemy = dynamic_cast<RootEnemy*>(static_cast<RootEntity*>(list->GetAt(i)));
+            if (!enemy) continue;
+            const Hitbox& box = enemy->GetBox();
+            std::ostringstream one;
+            one << "; " << (enemy->GetName() ? enemy->GetName() : "?") << (enemy->IsDefeated() ? " (beaten)" : "")
+                << " at (" << box.left << ", " << box.top << ")-(" << box.right << ", " << box.bottom << ")";
+            enemies += one.str();
+        }
+    }
+    fprintf(stdout, "tick %lld: %s%s\n", static_cast<long long>(TicksRun()), Where().c_str(), enemies.c_str());
+}
+
 bool PlaythroughFixture::TickChecked(std::string* problem)
 {
     Tick();
-    if (getenv("PELLU_TRACE")) fprintf(stdout, "TRACE %s\n", Where().c_str());
+    if (getenv("PELLU_TRACE")) Trace();
     PlayerTarrow* player = GetPlayer();
     if (player && player->dead && !allowDeath)
     {

@@ -55,6 +55,10 @@ bool IsErrorLine(const std::string& line);
 //
 // Every tick in which Pellu is dying fails the run, unless the script said
 // "expect death" before.
+//
+// With the environment variable PELLU_TRACE set, every tick of a run prints
+// a line on the standard output: the map, Pellu's box and speed, and the
+// enemies' boxes; handy for writing a script.
 class PlaythroughFixture : public GameFixture
 {
 protected:
@@ -70,12 +74,18 @@ protected:
     // Pellu was.
     ::testing::AssertionResult Play(const std::string& script);
 
+    // The script from a level's goal post on: Pellu is walked off the level,
+    // the tally and the sorting room follow on their own, then the level
+    // next runs.
+    static std::string ThroughTheTallyInto(const std::string& next);
+
     // The error lines printed since the previous call.
     std::vector<std::string> NewErrors();
 
 private:
     bool Holds(const std::string& condition, std::string* problem);
     bool TickChecked(std::string* problem);
+    void Trace() const;
     std::string Where() const;
     bool allowDeath = false;
 };
