@@ -1,5 +1,6 @@
 #include "support/Playthrough.h"
 
+#include "actors/Platform.h"
 #include "actors/PlayerTarrow.h"
 #include "actors/RootEnemy.h"
 #include "core/EngineRecord.h"
@@ -95,6 +96,38 @@ bool Compare(double value, const std::string& op, double number, bool* known)
     if (op == ">=") return value >= number;
     if (op == ">") return value > number;
     *known = false;
+    return false;
+}
+
+// The box of the first listed entity of that name, its name in the list or
+// its own (an enemy, listed as "X", bears its spawn point's name); false
+// when there is none.
+bool EntityBox(const std::string& name, Hitbox* out)
+{
+    NamedList* list = GetEntityManager()->GetEntityList();
+    for (int i = 0; i < list->GetCount(); i++)
+    {
+        RootEntity* entity = static_cast<RootEntity*>(list->GetAt(i));
+        const char* listed = list->GetNameAt(i);
+        bool named = (listed && name == listed) || (entity->GetName() && name == entity->GetName());
+        if (!named) continue;
+        if (RootEnemy* enemy = dynamic_cast<RootEnemy*>(entity))
+        {
+            *out = enemy->GetBox();
+        }
+        else if (Platform* platform = dynamic_cast<Platform*>(entity))
+        {
+            out->left = platform->GetX1();
+            out->top = platform->GetY1();
+            out->right = platform->GetX2();
+            out->bottom = platform->GetY2();
+        }
+        else
+        {
+            entity->GetHitbox(out);
+        }
+        return true;
+    }
     return false;
 }
 
@@ -237,6 +270,23 @@ bool PlaythroughFixture::Holds(const std::string& condition, std::string* proble
         else if (what == "ammo") value = player->GetAmmo();
         else if (what == "health") value = player->GetHealth();
         else if (what == "combo") value = player->stompCombo;
+        else if (what.find('.') != std::string::npos)
+        {
+            std::string name = what.substr(0, what.rfind('.')), edge = what.substr(what.rfind('.') + 1);
+            Hitbox other = Hitbox();
+            // An entity that is not there (yet, or any more) fails the
+            // condition but not the run.
+            if (!EntityBox(name, &other)) return false;
+            if (edge == "left") value = other.left;
+            else if (edge == "top") value = other.top;
+            else if (edge == "right") value = other.right;
+            else if (edge == "bottom") value = other.bottom;
+            else
+            {
+                *problem = "unknown edge \"" + edge + "\"";
+                return false;
+            }
+        }
         else
         {
             *problem = "unknown quantity \"" + what + "\"";

@@ -44,6 +44,10 @@ bool IsErrorLine(const std::string& line);
 //                             to a number: "x>=300", "y<100"
 //   ammo, health, combo       compared the same way (combo: the stomps
 //                             of this airtime)
+//   NAME.left, NAME.top,      the box of the entity of that name (a
+//   NAME.right, NAME.bottom   platform's, an enemy's, which bears its
+//                             spawn point's name, a zone's): "Lift1.top>=250";
+//                             false while there is no such entity
 //   map=NAME                  the map loaded last is NAME
 //   ground, air               standing on something, or not
 //   bouncing                  rising from a stomp

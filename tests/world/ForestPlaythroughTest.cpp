@@ -63,6 +63,54 @@ until ground within 120
 until map=TallyScreen within 400
 release right
 )";
+
+const char* const kForest2 = R"(
+until playing within 200
+# Up the bricks, the platform and the hillside, a jump each.
+press right
+until x>=80
+jump
+release jump
+until ground within 120
+until x>=118
+jump
+release jump
+until ground within 120
+until x>=160
+jump
+release jump
+until ground within 120
+
+# Over the crumbling logs and onto the frog.
+until x>=492
+jump
+release jump
+until combo>=1 within 60
+release right
+until ground within 120
+press right
+
+# Up on the lift: on as it comes down, off at the top onto the bank.
+until x>=618
+release right
+until Lift1.top>=226 within 900
+press right
+jump
+release jump
+until ground within 120
+release right
+until Lift1.top<=181 within 900
+press right
+until x>=655
+jump
+flap
+release jump
+until ground within 200
+
+# Past the thorns, under the spider and to the mailbox.
+until map=TallyScreen within 600
+release right
+)";
 }
 
 TEST_F(ForestPlaythroughTest, Forest1FromTheHubThroughTheTallyIntoForest2)
@@ -74,5 +122,17 @@ TEST_F(ForestPlaythroughTest, Forest1FromTheHubThroughTheTallyIntoForest2)
     EXPECT_EQ(GetPlayer()->GetHealth(), PlayerTarrow::kMaxHealth);
     // Forest1 finished, Forest2 open.
     EXPECT_EQ(ReadWholeFile("Saves/Unlocks.vkf"), (std::vector<uint8_t>{0x03, 0x00}));
+    EXPECT_EQ(NewErrors(), std::vector<std::string>());
+}
+
+TEST_F(ForestPlaythroughTest, Forest2UpTheHillsideThroughTheTallyIntoForest3)
+{
+    ASSERT_TRUE(BootRealGame());
+    EnterMap("Forest2");
+    ASSERT_TRUE(Play(kForest2));
+    ASSERT_TRUE(Play(ThroughTheTallyInto("Forest3")));
+    EXPECT_EQ(GetPlayer()->GetHealth(), PlayerTarrow::kMaxHealth);
+    // Forest2 and Forest3 opened (the first level is open anyway).
+    EXPECT_EQ(ReadWholeFile("Saves/Unlocks.vkf"), (std::vector<uint8_t>{0x07, 0x00}));
     EXPECT_EQ(NewErrors(), std::vector<std::string>());
 }
