@@ -31,6 +31,24 @@ bool IsErrorLine(const std::string& line);
 //   until COND... [within N]
 //                    ticks until every condition holds; fails after N
 //                    ticks (600 unless given)
+//   follow NAME [jumping] until COND... [within N]
+//                    steers Pellu under or over the entity of that name
+//                    (left or right towards its centre) every tick until
+//                    the conditions hold; "jumping" also jumps whenever he
+//                    stands on the ground (held to the top of the jump),
+//                    so that he keeps coming down on it; afterwards left,
+//                    right and jump are up
+//   shoot NAME until COND... [within N]
+//   shoot NAME once [within N]
+//                    Pellu stays where he is and, standing on the ground,
+//                    throws a letter (one in 50 ticks at most) whenever
+//                    the entity of that name is at most 100 pixels away
+//                    level with the letter's flight and neither rising nor
+//                    falling (since the tick before), turning to face it
+//                    first (a one-tick step); "once" ends with the first
+//                    letter thrown; afterwards left, right, shoot and jump
+//                    are up
+//   repeat N ... end the lines between, N times
 //   talk             Jump next to a checkpoint character, then "read"
 //   read             reads the conversation that shows page by page (Jump
 //                    held while a page types, pressed again once it is
@@ -41,7 +59,9 @@ bool IsErrorLine(const std::string& line);
 // X shoot). Conditions:
 //   x, right, y, top, vx, vy  Pellu's box (left edge, right edge, feet,
 //                             head) and speed, compared with < <= = >= >
-//                             to a number: "x>=300", "y<100"
+//                             to a number, or to another quantity with an
+//                             offset: "x>=300", "y<100",
+//                             "right<=TimberWolf1.left-3"
 //   ammo, health, combo       compared the same way (combo: the stomps
 //                             of this airtime)
 //   NAME.left, NAME.top,      the box of the entity of that name (a
@@ -51,18 +71,21 @@ bool IsErrorLine(const std::string& line);
 //   map=NAME                  the map loaded last is NAME
 //   ground, air               standing on something, or not
 //   bouncing                  rising from a stomp
+//   stomped                   Pellu stomped something in the last tick
 //   playing                   a level runs: no intro, no level end, and
 //                             the game gear is installed
 //   talking, quiet            the dialogue box shows, or does not
 //   menu                      the title menu is up and takes keys
+//   levelend                  the level-end sequence runs
 //   ending                    the ending screen shows
 //
 // Every tick in which Pellu is dying fails the run, unless the script said
 // "expect death" before.
 //
-// With the environment variable PELLU_TRACE set, every tick of a run prints
-// a line on the standard output: the map, Pellu's box and speed, and the
-// enemies' boxes; handy for writing a script.
+// With the environment variable PELLU_TRACE set, every step and every tick
+// of a run print a line on the standard output (for a tick: the map,
+// Pellu's box, speed, health and letters, and the enemies' boxes); handy
+// for writing a script.
 class PlaythroughFixture : public GameFixture
 {
 protected:
@@ -78,16 +101,20 @@ protected:
     // Pellu was.
     ::testing::AssertionResult Play(const std::string& script);
 
-    // The script from a level's goal post on: Pellu is walked off the level,
-    // the tally and the sorting room follow on their own, then the level
-    // next runs.
+    // The script from a level's goal post on: every key up, Pellu is walked
+    // off the level, the tally and the sorting room follow on their own, and
+    // the next level runs.
     static std::string ThroughTheTallyInto(const std::string& next);
 
     // The error lines printed since the previous call.
     std::vector<std::string> NewErrors();
 
 private:
+    // 1 with the value, 0 for an entity that is not there, -1 (with the
+    // problem) for a name that means nothing.
+    int Quantity(const std::string& what, double* value, std::string* problem);
     bool Holds(const std::string& condition, std::string* problem);
+    bool AllHold(const std::vector<std::string>& conditions, std::string* problem);
     bool TickChecked(std::string* problem);
     void Trace() const;
     std::string Where() const;
