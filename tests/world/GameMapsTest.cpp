@@ -87,6 +87,23 @@ TEST_P(GameMapsTest, EachMapPlacesItsLayoutLandsPelluAndPlaysItsMusic)
         EXPECT_EQ(CountOf<WarpZone>(), LayoutCount(map, "#l.warps + #l.exits"));
         EXPECT_EQ(CountOf<GoalPost>(), LayoutCount(map, "l.goal and 1 or 0"));
         EXPECT_EQ(manager->GetBackgroundModule()->GetPacks()->GetCount(), 3);
+        // With no unlock file only the first level's bubble is open.
+        if (map == "StageSelect")
+        {
+            for (size_t k = 1; k < sizeof kStoryLevels / sizeof *kStoryLevels; k++)
+            {
+                const char* level = kStoryLevels[k];
+                WarpZone* bubble = nullptr;
+                NamedList* list = GetEntityManager()->GetEntityList();
+                for (int i = 0; i < list->GetCount() && !bubble; i++)
+                {
+                    WarpZone* warp = dynamic_cast<WarpZone*>(static_cast<RootEntity*>(list->GetAt(i)));
+                    if (warp && warp->GetTarget() && std::string(warp->GetTarget()) == level) bubble = warp;
+                }
+                ASSERT_NE(bubble, nullptr) << level;
+                EXPECT_EQ(bubble->IsLocked(), std::string(level) != "Forest1") << level;
+            }
+        }
 
         // Placed on the ground below its start.
         const Hitbox& box = *player->GetHitboxPtr();
@@ -103,13 +120,21 @@ TEST_P(GameMapsTest, EachMapPlacesItsLayoutLandsPelluAndPlaysItsMusic)
         ASSERT_NE(audio->FindMusic(music.c_str()), nullptr) << music;
         EXPECT_EQ(audio->GetCurrentMusic(), audio->FindMusic(music.c_str())) << music;
         EXPECT_FALSE(player->dead);
+        // The credits run from the map's own events.
+        if (map == "Credits")
+        {
+            EXPECT_TRUE(manager->IsCreditsActive());
+        }
         EXPECT_EQ(NewErrors(), std::vector<std::string>());
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     World, GameMapsTest,
-    ::testing::Values(std::vector<std::string>{"Tutorial", "StageSelect", "TallyScreen", "TestRoom", "Credits"},
+    // Script events outlive their map: the sorting room, which sends Pellu
+    // on after a walk, comes after the credits, whose own events would wait
+    // behind that walk.
+    ::testing::Values(std::vector<std::string>{"Tutorial", "StageSelect", "TallyScreen", "Credits", "TestRoom"},
                       std::vector<std::string>{"Forest1", "Forest2", "Forest3", "ForestBoss"},
                       std::vector<std::string>{"Lake1", "Lake2", "Lake3", "LakeBoss"},
                       std::vector<std::string>{"Caves1", "Caves2", "Caves3", "CavesBoss"},
