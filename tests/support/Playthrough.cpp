@@ -191,6 +191,16 @@ std::string PlaythroughFixture::ThroughTheTallyInto(const std::string& next)
            "until playing within 200\n";
 }
 
+std::string PlaythroughFixture::ThroughTheTallyFromTheSeedInto(const std::string& next)
+{
+    return "release left right up down jump shoot\n"
+           "until map=TallyScreen within 600\n"
+           "until map=TestRoom within 600\n"
+           "until levelend within 600\n"
+           "reseeding until map=" + next + " within 600\n"
+           "until playing within 200\n";
+}
+
 std::vector<std::string> PlaythroughFixture::NewErrors()
 {
     std::vector<std::string> found;
@@ -549,6 +559,25 @@ bool PlaythroughFixture::AllHold(const std::vector<std::string>& conditions, std
             {
                 if (!problem.empty()) return fail(problem);
                 if (ticks >= within) return fail("not reached within " + std::to_string(within) + " ticks");
+                if (!TickChecked(&problem)) return fail(problem);
+            }
+            if (!problem.empty()) return fail(problem);
+        }
+        else if (command == "reseeding")
+        {
+            // reseeding until COND... [within N]: as "until", with the random
+            // numbers started again from the seed before every tick, so that a
+            // map this loads starts from it as one entered right after Boot.
+            int within = kDefaultWithin;
+            if (words.size() < 3 || words[1] != "until") return fail("reseeding takes \"until\" and conditions");
+            std::vector<std::string> conditions(words.begin() + 2, words.end());
+            if (!SplitWithin(&conditions, &within)) return fail("within takes a number of ticks");
+            if (conditions.empty()) return fail("no condition");
+            for (int ticks = 0; !AllHold(conditions, &problem); ticks++)
+            {
+                if (!problem.empty()) return fail(problem);
+                if (ticks >= within) return fail("not reached within " + std::to_string(within) + " ticks");
+                srand(kRandomSeed);
                 if (!TickChecked(&problem)) return fail(problem);
             }
             if (!problem.empty()) return fail(problem);

@@ -48,6 +48,12 @@ bool IsErrorLine(const std::string& line);
 //                    letter thrown; afterwards left, right, shoot and jump
 //                    are up
 //   repeat N ... end the lines between, N times
+//   reseeding until COND... [within N]
+//                    as "until", with the game's random numbers started
+//                    again from the fixture's seed before every tick: a map
+//                    this loads starts from the seed as one entered right
+//                    after Boot does (EnterMap), so that a run through
+//                    several levels meets each as its own test did
 //   talk             Jump next to a checkpoint character, then "read"
 //   read             reads the conversation that shows page by page (Jump
 //                    held while a page types, pressed again once it is
@@ -104,6 +110,10 @@ protected:
     // off the level, the tally and the sorting room follow on their own, and
     // the next level runs.
     static std::string ThroughTheTallyInto(const std::string& next);
+    // The same for a level whose own test enters it with EnterMap: from the
+    // room after the tally on, the map loads from the random numbers' seed
+    // (reseeding), as it does there.
+    static std::string ThroughTheTallyFromTheSeedInto(const std::string& next);
 
     // The error lines printed since the previous call.
     std::vector<std::string> NewErrors();

@@ -7,6 +7,7 @@
 #include "core/EngineRecord.h"
 #include "support/LumpFixtures.h"
 #include "support/Playthrough.h"
+#include "world/LevelScripts.h"
 #include "world/MapManager.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,10 @@ class ForestPlaythroughTest : public PlaythroughFixture
 {
 };
 
+}
+
+namespace LevelScripts
+{
 const char* const kForest1 = R"(
 # The hub: into the first bubble.
 until playing within 200
@@ -209,6 +214,8 @@ until ground within 60
 shoot TimberWolf1 until levelend within 3000
 )";
 }
+
+using namespace LevelScripts;
 
 TEST_F(ForestPlaythroughTest, Forest1FromTheHubThroughTheTallyIntoForest2)
 {

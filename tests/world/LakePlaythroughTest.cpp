@@ -7,6 +7,7 @@
 #include "core/EngineRecord.h"
 #include "support/LumpFixtures.h"
 #include "support/Playthrough.h"
+#include "world/LevelScripts.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,10 @@ class LakePlaythroughTest : public PlaythroughFixture
 {
 };
 
+}
+
+namespace LevelScripts
+{
 const char* const kLake1 = R"(
 until playing within 200
 # Over the first pool by the stepping stone in it.
@@ -222,6 +227,8 @@ until ground within 60
 shoot Hydra1 until levelend within 4000
 )";
 }
+
+using namespace LevelScripts;
 
 TEST_F(LakePlaythroughTest, Lake1OverThePoolsAndTheRaftThroughTheTallyIntoLake2)
 {

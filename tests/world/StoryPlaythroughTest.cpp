@@ -5,6 +5,7 @@
 #include "core/EngineRecord.h"
 #include "support/LumpFixtures.h"
 #include "support/Playthrough.h"
+#include "world/LevelScripts.h"
 #include "world/MapManager.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,10 @@ class StoryPlaythroughTest : public PlaythroughFixture
 {
 };
 
+}
+
+namespace LevelScripts
+{
 // From the title menu to the tutorial's exit.
 const char* const kTutorial = R"(
 until menu within 400
@@ -91,13 +96,17 @@ until x>=1172
 release right
 talk
 
-# Out through the exit, and after the level end the hub.
+# Out through the exit, and after the level end the hub, loaded from the
+# random numbers' seed as the forest's first test enters it.
 press right
-until map=StageSelect within 600
+until levelend within 600
+reseeding until map=StageSelect within 600
 release right
 until playing within 200
 )";
 }
+
+using namespace LevelScripts;
 
 TEST_F(StoryPlaythroughTest, NewGamePlaysTheTutorialIntoTheHub)
 {
