@@ -44,6 +44,14 @@ const float kFollowSlack = 2.0f;
 // (a beast hit by one shrugs off the next for 45 ticks).
 const float kShotRange = 100.0f;
 const int kShotInterval = 50;
+// A letter's speed, and where its leading edge starts: thrown to the right,
+// this far right of Pellu's left edge; to the left, this far left of it.
+const float kLetterSpeed = 3.0f;
+const float kLetterAheadRight = 23.0f;
+const float kLetterAheadLeft = 12.0f;
+// Aimed letters go only where they arrive within so many ticks: what flies
+// turns too much in a longer while.
+const float kAimAhead = 25.0f;
 
 int KeyCode(const std::string& name)
 {
@@ -542,6 +550,72 @@ bool PlaythroughFixture::AllHold(const std::vector<std::string>& conditions, std
             Release(ALLEGRO_KEY_X);
             Release(ALLEGRO_KEY_Z);
         }
+        // --- Aiming at what flies -------------------------------------------
+        else if (command == "aim")
+        {
+            // aim NAME until COND... [within N]
+            if (words.size() < 4 || words[2] != "until") return fail("aim takes a name, then \"until\" and conditions");
+            const std::string& name = words[1];
+            std::vector<std::string> conditions(words.begin() + 3, words.end());
+            int within = kDefaultWithin;
+            if (!SplitWithin(&conditions, &within)) return fail("within takes a number of ticks");
+            if (conditions.empty()) return fail("no condition");
+            int sinceShot = kShotInterval;
+            // The target's tops in the last two ticks, newest first.
+            float tops[2] = {0.0f, 0.0f};
+            float lastLeft = 0.0f;
+            int seenFor = 0;
+            for (int ticks = 0; !AllHold(conditions, &problem); ticks++)
+            {
+                if (!problem.empty()) return fail(problem);
+                if (ticks >= within) return fail("not reached within " + std::to_string(within) + " ticks");
+                PlayerTarrow* player = GetPlayer();
+                const Hitbox& box = *player->GetHitboxPtr();
+                Hitbox target = Hitbox();
+                bool seen = EntityBox(name, &target);
+                Release(ALLEGRO_KEY_LEFT);
+                Release(ALLEGRO_KEY_RIGHT);
+                Release(ALLEGRO_KEY_X);
+                sinceShot++;
+                bool ground = player->blockedDown && player->vy >= 0.0f;
+                if (seen && seenFor >= 2 && ground)
+                {
+                    // Where the target will be when the letter reaches it,
+                    // going on as it moved and sped up over the last ticks.
+                    float stepX = target.left - lastLeft;
+                    float stepY = target.top - tops[0], gainY = stepY - (tops[0] - tops[1]);
+                    bool right = (target.left + target.right) / 2.0f > (box.left + box.right) / 2.0f;
+                    float gap = right ? target.left - (box.left + kLetterAheadRight)
+                                      : (box.left - kLetterAheadLeft) - target.right;
+                    float closing = right ? kLetterSpeed - stepX : kLetterSpeed + stepX;
+                    if (gap < 0.0f) gap = 0.0f;
+                    if (closing > 0.0f && gap <= kShotRange && gap / closing <= kAimAhead)
+                    {
+                        float t = gap / closing;
+                        float top = target.top + stepY * t + gainY * t * t / 2.0f;
+                        float bottom = top + (target.bottom - target.top);
+                        bool level = bottom > box.top + 10.0f && top < box.top + 20.0f;
+                        if (level && right == player->IsFacingLeft())
+                            Press(right ? ALLEGRO_KEY_RIGHT : ALLEGRO_KEY_LEFT);
+                        else if (level && sinceShot >= kShotInterval && player->GetAmmo() > 0)
+                        {
+                            Press(ALLEGRO_KEY_X);
+                            sinceShot = 0;
+                        }
+                    }
+                }
+                seenFor = seen ? seenFor + 1 : 0;
+                tops[1] = tops[0];
+                tops[0] = target.top;
+                lastLeft = target.left;
+                if (!TickChecked(&problem)) return fail(problem);
+            }
+            if (!problem.empty()) return fail(problem);
+            Release(ALLEGRO_KEY_LEFT);
+            Release(ALLEGRO_KEY_RIGHT);
+            Release(ALLEGRO_KEY_X);
+        }
+        // ---------------------------------------------------------------------
         else if (command == "wait")
         {
             int n = 0;

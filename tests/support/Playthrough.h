@@ -47,6 +47,15 @@ bool IsErrorLine(const std::string& line);
 //                    first (a one-tick step); "once" ends with the first
 //                    letter thrown; afterwards left, right, shoot and jump
 //                    are up
+//   aim NAME until COND... [within N]
+//                    like shoot, for what flies: Pellu stays where he is
+//                    and, standing on the ground, throws a letter (one in
+//                    50 ticks at most) whenever the entity of that name,
+//                    going on as it moved and sped up over the last two
+//                    ticks, will be level with the letter's flight when the
+//                    letter reaches it, at most 25 ticks and 100 pixels
+//                    away, turning to face it first; afterwards left, right
+//                    and shoot are up
 //   repeat N ... end the lines between, N times
 //   reseeding until COND... [within N]
 //                    as "until", with the game's random numbers started

@@ -6,6 +6,7 @@
 #include "core/EngineRecord.h"
 #include "support/LumpFixtures.h"
 #include "support/Playthrough.h"
+#include "world/LevelScripts.h"
 #include "world/MapManager.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,10 @@ class CavesPlaythroughTest : public PlaythroughFixture
 {
 };
 
+}
+
+namespace LevelScripts
+{
 const char* const kCaves1 = R"(
 until playing within 200
 # Over the first pit with a jump and a flap, high over the platform in it.
@@ -235,6 +240,8 @@ shoot GiantSpider1 once within 100
 until levelend within 300
 )";
 }
+
+using namespace LevelScripts;
 
 TEST_F(CavesPlaythroughTest, Caves1PastTheSpidersAndOverThePitsThroughTheTallyIntoCaves2)
 {

@@ -17,4 +17,14 @@ extern const char* const kLake1;
 extern const char* const kLake2;
 extern const char* const kLake3;
 extern const char* const kLakeBoss;
+extern const char* const kCaves1;
+extern const char* const kCaves2;
+extern const char* const kCaves3;
+extern const char* const kCavesBoss;
+extern const char* const kCastle1;
+extern const char* const kCastle2;
+extern const char* const kCastle3;
+extern const char* const kCastleBoss;
+// From the credits map's load to the ending screen.
+extern const char* const kCredits;
 }

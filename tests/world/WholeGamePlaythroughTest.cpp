@@ -43,9 +43,12 @@ TEST_F(WholeGamePlaythroughTest, FromTheTitleToTheEndingAndBackToTheLevelSelect)
         bool enteredByItsTest;
     };
     const std::vector<Level> levels = {
-        {"Forest2", kForest2, true}, {"Forest3", kForest3, true}, {"ForestBoss", kForestBoss, false},
-        {"Lake1", kLake1, true},     {"Lake2", kLake2, true},     {"Lake3", kLake3, true},
-        {"LakeBoss", kLakeBoss, false},
+        {"Forest2", kForest2, true},    {"Forest3", kForest3, true},      {"ForestBoss", kForestBoss, false},
+        {"Lake1", kLake1, true},        {"Lake2", kLake2, true},          {"Lake3", kLake3, true},
+        {"LakeBoss", kLakeBoss, false}, {"Caves1", kCaves1, true},        {"Caves2", kCaves2, true},
+        {"Caves3", kCaves3, true},      {"CavesBoss", kCavesBoss, true},  {"Castle1", kCastle1, true},
+        {"Castle2", kCastle2, true},    {"Castle3", kCastle3, true},      {"CastleBoss", kCastleBoss, true},
+        {"Credits", kCredits, false},
     };
     for (const Level& level : levels)
     {
@@ -54,5 +57,14 @@ TEST_F(WholeGamePlaythroughTest, FromTheTitleToTheEndingAndBackToTheLevelSelect)
             << "into " << level.name;
         ASSERT_TRUE(Play(level.script)) << "playing " << level.name;
     }
+    // Every level word recorded: the first was opened by the tutorial, each
+    // other one by the tally of the level before it and its own.
+    EXPECT_EQ(ReadWholeFile("Saves/Unlocks.vkf"), (std::vector<uint8_t>{0xFF, 0xFF}));
+
+    // The ending is deaf to keys for its first second; a key then closes it
+    // in half a second, and the level select takes over.
+    ASSERT_TRUE(Play("wait 61\ntap jump\nwait 31\n"));
+    EXPECT_FALSE(GetMapManager()->IsEndingActive());
+    EXPECT_EQ(GetEngineRecord()->tickHandler, LevelSelectGear_Timer);
     EXPECT_EQ(NewErrors(), std::vector<std::string>());
 }
