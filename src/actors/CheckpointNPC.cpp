@@ -38,12 +38,7 @@ void CheckpointNPC::ForgetAnimation(const void* object, void* context)
 
 void CheckpointNPC::SetBox(float x, float y)
 {
-    box.left = x;
-    box.top = y;
-    box.right = x + kWidth;
-    box.bottom = y + kHeight;
-    box.x = x + kWidth / 2.0f;
-    box.y = y + kHeight / 2.0f;
+    PlaceBox(&box, x, y, kWidth, kHeight);
 }
 
 void CheckpointNPC::SetAnimations(const char* beforePath, const char* afterPath)

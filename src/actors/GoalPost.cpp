@@ -48,12 +48,7 @@ void GoalPost::ForgetAnimation(const void* object, void* context)
 
 void GoalPost::SetBox(float x, float y)
 {
-    box.left = x;
-    box.top = y;
-    box.right = x + kWidth;
-    box.bottom = y + kHeight;
-    box.x = x + kWidth / 2.0f;
-    box.y = y + kHeight / 2.0f;
+    PlaceBox(&box, x, y, kWidth, kHeight);
 }
 
 void GoalPost::SetAnimation(const char* path)

@@ -18,3 +18,14 @@ struct Hitbox
     float fracY;
     float spare;
 };
+
+// The box's edges at (x, y) with the given size, and its centre.
+inline void PlaceBox(Hitbox* box, float x, float y, float width, float height)
+{
+    box->left = x;
+    box->top = y;
+    box->right = x + width;
+    box->bottom = y + height;
+    box->x = x + width / 2.0f;
+    box->y = y + height / 2.0f;
+}

@@ -623,35 +623,23 @@ bool PlaythroughFixture::AllHold(const std::vector<std::string>& conditions, std
             for (int i = 0; i < n; i++)
                 if (!TickChecked(&problem)) return fail(problem);
         }
-        else if (command == "until")
+        else if (command == "until" || command == "reseeding")
         {
+            // "reseeding until": the random numbers start again from the seed
+            // before every tick, so that a map this loads starts from it as one
+            // entered right after Boot.
+            bool reseeding = command == "reseeding";
+            if (reseeding && (words.size() < 2 || words[1] != "until"))
+                return fail("reseeding takes \"until\" and conditions");
             int within = kDefaultWithin;
-            std::vector<std::string> conditions(words.begin() + 1, words.end());
+            std::vector<std::string> conditions(words.begin() + (reseeding ? 2 : 1), words.end());
             if (!SplitWithin(&conditions, &within)) return fail("within takes a number of ticks");
             if (conditions.empty()) return fail("no condition");
             for (int ticks = 0; !AllHold(conditions, &problem); ticks++)
             {
                 if (!problem.empty()) return fail(problem);
                 if (ticks >= within) return fail("not reached within " + std::to_string(within) + " ticks");
-                if (!TickChecked(&problem)) return fail(problem);
-            }
-            if (!problem.empty()) return fail(problem);
-        }
-        else if (command == "reseeding")
-        {
-            // reseeding until COND... [within N]: as "until", with the random
-            // numbers started again from the seed before every tick, so that a
-            // map this loads starts from it as one entered right after Boot.
-            int within = kDefaultWithin;
-            if (words.size() < 3 || words[1] != "until") return fail("reseeding takes \"until\" and conditions");
-            std::vector<std::string> conditions(words.begin() + 2, words.end());
-            if (!SplitWithin(&conditions, &within)) return fail("within takes a number of ticks");
-            if (conditions.empty()) return fail("no condition");
-            for (int ticks = 0; !AllHold(conditions, &problem); ticks++)
-            {
-                if (!problem.empty()) return fail(problem);
-                if (ticks >= within) return fail("not reached within " + std::to_string(within) + " ticks");
-                srand(kRandomSeed);
+                if (reseeding) srand(kRandomSeed);
                 if (!TickChecked(&problem)) return fail(problem);
             }
             if (!problem.empty()) return fail(problem);
