@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <dirent.h>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <fstream>
+#include <iterator>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -74,6 +76,13 @@ double ProcessCpuSeconds()
 {
     timespec now;
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+double ThreadCpuSeconds()
+{
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
@@ -252,6 +261,45 @@ bool ScratchGame::Link(const std::string& relative, const std::string& file) con
     bool ok = symlink(absolute, full.c_str()) == 0;
     free(absolute);
     return ok;
+}
+
+std::vector<std::string> MapNames(const std::string& folder)
+{
+    std::vector<std::string> names;
+    DIR* maps = opendir((folder + "/Data/Maps").c_str());
+    if (!maps) return names;
+    while (dirent* entry = readdir(maps))
+    {
+        std::string file = entry->d_name;
+        if (file.size() > 4 && file.compare(file.size() - 4, 4, ".vlf") == 0) names.push_back(file.substr(0, file.size() - 4));
+    }
+    closedir(maps);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> InstallLayoutScripts(const ScratchGame& game)
+{
+    std::vector<std::string> given;
+    std::ifstream placer(PELLU_SOURCE_DIR "/tests/support/LayoutPlacer.lua");
+    std::string text((std::istreambuf_iterator<char>(placer)), std::istreambuf_iterator<char>());
+    if (text.empty() || !game.Write("Data/Scripts/Layout/Place.lua", text) ||
+        !game.Write("Data/Scripts/Layout/Trigger.lua", "LayoutTriggerRuns = (LayoutTriggerRuns or 0) + 1\n") ||
+        !game.Write("Data/Scripts/Layout/Draw.lua", ""))
+    {
+        fprintf(stderr, "benchmark: cannot install the stand-in map scripts\n");
+        return given;
+    }
+    for (const std::string& map : MapNames(game.Path()))
+    {
+        if (game.Exists("Data/Scripts/Maps/" + map + ".lua") || game.Exists("Data/Scripts/Maps/" + map + "/0Init.lua") ||
+            !game.Exists("Data/Scripts/Generated/Layouts/" + map + ".lua"))
+            continue;
+        game.Write("Data/Scripts/Maps/" + map + ".lua",
+                   "LayoutMap = \"" + map + "\"\nLM_ExecuteScript(\"Data/Scripts/Layout/Place.lua\")\n");
+        given.push_back(map);
+    }
+    return given;
 }
 
 int GeneratedGroundY(const GeneratedMap& map, int x)

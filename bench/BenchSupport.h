@@ -22,6 +22,8 @@ void PrintSpread(const char* name, const Spread& spread, const char* unit, doubl
 double WallSeconds();
 // User and system time of every thread of this process.
 double ProcessCpuSeconds();
+// The same of the calling thread alone.
+double ThreadCpuSeconds();
 // A field of /proc/self/status in KiB ("VmRSS", "VmHWM"); -1 when missing.
 long StatusKiB(const char* field);
 
@@ -75,6 +77,14 @@ private:
     std::string path;
     bool keep = false;
 };
+
+// Gives every map of the folder's level list (Data/Maps) that has no map
+// script of its own the stand-in script tests/support/LayoutPlacer.lua,
+// which places the map's actors from its generated placement table. The
+// names of the maps it gave one, in order.
+std::vector<std::string> InstallLayoutScripts(const ScratchGame& game);
+// The maps of the folder's level list, sorted by name.
+std::vector<std::string> MapNames(const std::string& folder);
 
 // A generated line-art map: columns by rows chunks of 256 by 256 pixels
 // with back, front and collision layers, the ground a saw-tooth line two

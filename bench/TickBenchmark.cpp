@@ -15,7 +15,8 @@
 // map afresh and times 600 ticks, one by one; between ticks the player's
 // health is put back (untimed), so that the crowd can hurt but never kill
 // it. The counters: the mean tick, its share of the budget, and the
-// enemies and entities alive at the end.
+// enemies and entities alive at the end. The game's log goes to
+// tick_benchmark.log in the working folder.
 
 #include "BenchGame.h"
 #include "BenchSupport.h"
@@ -30,9 +31,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <map>
-#include <typeinfo>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <unistd.h>
 
@@ -110,8 +110,12 @@ bool MakeScene()
         !gScene->folder.Write("Data/Scripts/Maps/Crowd.lua", kCrowdScript) ||
         !gScene->folder.Write("Data/Scripts/Crowd Zone.lua", "CrowdZoneRuns = (CrowdZoneRuns or 0) + 1\n"))
         return false;
+    // The game's log goes into the working folder.
+    char* here = getcwd(nullptr, 0);
+    std::string log = std::string(here ? here : ".") + "/tick_benchmark.log";
+    free(here);
     if (chdir(gScene->folder.Path().c_str()) != 0) return false;
-    gScene->ready = gScene->game.Boot();
+    gScene->ready = gScene->game.Boot({"-redirect", log});
     return gScene->ready;
 }
 
@@ -161,12 +165,6 @@ void GameGearTick(benchmark::State& state)
     }
     int enemies = 0, entities = 0;
     Count(&enemies, &entities);
-    {
-        std::map<std::string, int> kinds;
-        NamedList* list = GetEntityManager()->GetEntityList();
-        for (int i = 0; i < list->GetCount(); i++) kinds[typeid(*static_cast<RootEntity*>(list->GetAt(i))).name()]++;
-        for (auto& k : kinds) fprintf(stderr, "DBG %s %d\n", k.first.c_str(), k.second);
-    }
     double mean = total / static_cast<double>(state.iterations());
     state.counters["tick_us"] = 1e6 * mean;
     state.counters["budget_pct"] = 100 * mean / kTickBudgetSeconds;
