@@ -239,6 +239,10 @@ bool GameFixture::Boot(const std::vector<std::string>& switches)
     }
     FrameGrabHook = GrabHook;
     SetInputStateReaders(ReadKeyboard, ReadMouse);
+    // Start-up seeds the C library's generator from the clock; from here on
+    // every random choice of the game (an enemy's colours and phase, a
+    // bubble's bob, a boss's way) is the same in every run.
+    srand(kRandomSeed);
     // The loop's record as the program sets it before its first iteration.
     ClearLoopState(&loop);
     loop.lastFpsTime = al_get_time();
@@ -248,8 +252,44 @@ bool GameFixture::Boot(const std::vector<std::string>& switches)
 void GameFixture::Shutdown()
 {
     if (!running) return;
+    SetFrameInterval(1);
     CleanUp();
     running = false;
+}
+
+void GameFixture::SetFrameInterval(int ticks)
+{
+    frameInterval = ticks > 1 ? ticks : 1;
+    if (frameInterval == 1 && userSourceMade)
+    {
+        // Destroying the source takes it, and its waiting event, off the queue.
+        al_destroy_user_event_source(&userSource);
+        userSourceMade = false;
+    }
+}
+
+void GameFixture::HoldBackFrame(bool hold)
+{
+    EngineRecord* e = GetEngineRecord();
+    if (frameInterval == 1 || !e->eventQueue) return;
+    if (!userSourceMade)
+    {
+        al_init_user_event_source(&userSource);
+        al_register_event_source(e->eventQueue, &userSource);
+        userSourceMade = true;
+    }
+    // Only the fixture's own events can wait there: it took every other
+    // source off the queue.
+    if (!hold)
+    {
+        al_flush_event_queue(e->eventQueue);
+        return;
+    }
+    if (!al_is_event_queue_empty(e->eventQueue)) return;
+    ALLEGRO_EVENT event;
+    memset(&event, 0, sizeof event);
+    event.user.type = ALLEGRO_GET_EVENT_TYPE('P', 'e', 'l', 'u');
+    al_emit_user_event(&userSource, &event, nullptr);
 }
 
 void GameFixture::Dispatch(ALLEGRO_EVENT event)
@@ -274,12 +314,14 @@ void GameFixture::Tick(int n)
         event.type = ALLEGRO_EVENT_TIMER;
         event.timer.source = e->tickTimer;
         event.timer.count = ++ticks;
+        HoldBackFrame(ticks % frameInterval != 0);
         Dispatch(event);
     }
 }
 
 bool GameFixture::Frame()
 {
+    SetFrameInterval(1);
     int before = framesDrawn;
     Tick(1);
     return framesDrawn > before;

@@ -71,8 +71,12 @@ protected:
     // "Data/Maps/Forest1.vlf --map-back back.png --map-clip clip.png".
     bool MakeLumpFile(const std::string& arguments);
 
+    // The seed of the C library's random numbers after every Boot.
+    static const unsigned kRandomSeed = 20;
+
     // Start-up with the switches after the program name. False when
     // Allegro or the display could not start (the game would exit then).
+    // Afterwards the game's random numbers run from kRandomSeed.
     bool Boot(const std::vector<std::string>& switches = {});
     bool Running() const { return running; }
     // CleanUp, as the program runs it after its loop; nothing when no game
@@ -87,6 +91,16 @@ protected:
     // drew nothing (the frame would have been skipped in the game too).
     bool Frame();
     int FramesDrawn() const { return framesDrawn; }
+    // Ticks made by the fixture since SetUp.
+    int64_t TicksRun() const { return ticks; }
+    // With an interval n above 1 the game runs as one that falls behind and
+    // draws after every nth tick only: before the other ticks an event of
+    // the fixture's own waits in the engine's queue, so the render guard
+    // draws nothing (a map load, which empties the queue, lets its tick's
+    // frame through). What needs a frame waits for the next one drawn (a
+    // transition grabs the picture in a frame). Long runs of play go
+    // several times faster. 1 (every tick) by default; Frame sets 1.
+    void SetFrameInterval(int ticks);
 
     // A key goes down or up: the keyboard state changes, then the key event
     // takes one loop iteration.
@@ -130,7 +144,12 @@ private:
     static void ReadKeyboard(ALLEGRO_KEYBOARD_STATE* state);
     static void ReadMouse(ALLEGRO_MOUSE_STATE* state);
 
+    void HoldBackFrame(bool hold);
+
     std::unique_ptr<TempDir> folder;
+    int frameInterval = 1;
+    bool userSourceMade = false;
+    ALLEGRO_EVENT_SOURCE userSource;
     std::unique_ptr<StderrCapture> errors;
     size_t linesTaken = 0;
     bool running = false;

@@ -1,0 +1,5 @@
+Say(
+    {
+        "Squeak: Tower to tower, Pellu. Don't look down!",
+    }
+)

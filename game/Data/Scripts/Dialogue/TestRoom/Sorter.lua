@@ -1,0 +1,5 @@
+Say(
+    {
+        "Squeak: Sorted and stamped. Next bag's ready!",
+    }
+)

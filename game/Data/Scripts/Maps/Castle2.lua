@@ -1,0 +1,3 @@
+-- Castle, second level: across the towers' tops.
+LM_ExecuteScript("Data/Scripts/MapCommon.lua")
+PlaceLevel("Castle2")

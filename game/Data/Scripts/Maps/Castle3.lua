@@ -1,0 +1,3 @@
+-- Castle, third level: the great hall before the tower stair.
+LM_ExecuteScript("Data/Scripts/MapCommon.lua")
+PlaceLevel("Castle3")

@@ -1,0 +1,3 @@
+-- Castle boss: the gloomwing's hall.
+LM_ExecuteScript("Data/Scripts/MapCommon.lua")
+PlaceLevel("CastleBoss")

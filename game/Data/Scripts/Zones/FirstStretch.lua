@@ -1,0 +1,1 @@
+HintOnce("FirstStretch", "The mailbox is just ahead. Touch it to finish the round!")

@@ -1,0 +1,1 @@
+HintOnce("TalkHint", "Walk up to a friend and press Z to talk.")
