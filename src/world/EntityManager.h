@@ -94,12 +94,12 @@ private:
     PlayerTarrow* player;
     int lastId;
     NamedList* entities;
-    bool spareFlag;
+    [[maybe_unused]] bool spareFlag;
     NamedList* spareList;
     NamedList* specialLists;
     EventSequencer* sequencer;
     int mouseState;
-    bool spareFlag2;
+    [[maybe_unused]] bool spareFlag2;
 
     // Depth of the update and render passes now running, and the entities
     // removed during them.
