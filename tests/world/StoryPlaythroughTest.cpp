@@ -3,6 +3,7 @@
 // the hub; the unlock file records the first level as open.
 #include "actors/PlayerTarrow.h"
 #include "core/EngineRecord.h"
+#include "support/DemoRoute.h"
 #include "support/LumpFixtures.h"
 #include "support/Playthrough.h"
 #include "world/MapManager.h"
@@ -17,91 +18,12 @@ namespace
 class StoryPlaythroughTest : public PlaythroughFixture
 {
 };
-
-// From the title menu to the tutorial's exit.
-const char* const kTutorial = R"(
-until menu within 400
-tap jump                      # New Game
-until map=Tutorial within 60
-until playing within 200
-
-# A note at the start, then Hedda on running and jumping.
-press right
-until talking within 60
-read
-until x>=92
-release right
-talk
-
-# Over the gap.
-press right
-until x>=268
-jump
-until ground within 120
-release jump
-until x>=382
-release right
-talk
-
-# Up the wall of bricks: a jump, and a flap at its top.
-press right
-until x>=410
-jump
-flap
-until ground within 120
-release jump
-until x>=546
-release right
-talk
-
-# Three Skitterlings in one airtime for a letter: straight up beside the
-# first with a jump and a flap, over onto it from the top of the flap, then
-# from each onto the next.
-press right
-until x>=600
-release right
-jump
-flap
-press right
-until combo>=1 within 60
-wait 31
-release right
-until combo>=2 within 60
-press right
-wait 24
-release right
-until ammo>=1 within 60
-until ground within 120
-
-# Squeak on letters, then one for the frog.
-press right
-until x>=838
-release right
-talk
-tap shoot
-until ammo=0
-
-# Over the pit, by the platform above it.
-press right
-until x>=1030 within 900
-jump
-release jump
-until ground within 120
-until x>=1172
-release right
-talk
-
-# Out through the exit, and after the level end the hub.
-press right
-until map=StageSelect within 600
-release right
-until playing within 200
-)";
 }
 
 TEST_F(StoryPlaythroughTest, NewGamePlaysTheTutorialIntoTheHub)
 {
     ASSERT_TRUE(BootRealGame());
+    ASSERT_TRUE(Play(kNewGame));
     ASSERT_TRUE(Play(kTutorial));
     PlayerTarrow* player = GetPlayer();
     // Nothing touched Pellu on the way; the letter went at the frog.

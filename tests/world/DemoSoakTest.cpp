@@ -1,0 +1,117 @@
+// The soak run: the demo game played round and round by scripted input over
+// the real game, for a million ticks by default (PELLU_SOAK_TICKS sets
+// another count; the loop under way is always finished). Each loop plays
+// the tutorial into the hub, then the forest world from the hub's first
+// bubble through the timber wolf's den into Lake1, and goes back to the
+// tutorial; the first loop starts from the title's "New Game". The levels'
+// scripts steer by what they see but time some moves by ticks, so each leg
+// starts as its whole-game test does: the map entered afresh, the random
+// numbers seeded anew. Any error
+// line fails it, and so does resident memory that grows after the first
+// loop. It is disabled in the suite: scripts/soak runs it alone in the
+// sanitizer build, where the leak checker looks at the heap at exit.
+#include "support/DemoRoute.h"
+#include "support/Playthrough.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+const long long kDefaultTicks = 1000000;
+// How far resident memory may grow after the first loop, in KiB. The
+// sanitizer keeps freed blocks in a quarantine (scripts/soak caps it at
+// 64 MiB) and the allocator's caches settle over a few loops; a leak of
+// even one level's worth a loop (a map's buffers are megabytes) grows past
+// this within a hundred loops.
+const long kGrowthToleranceKiB = 16 * 1024;
+
+long long SoakTicks()
+{
+    const char* text = getenv("PELLU_SOAK_TICKS");
+    if (!text || !*text) return kDefaultTicks;
+    char* end = nullptr;
+    long long ticks = strtoll(text, &end, 10);
+    return (*end || ticks < 1) ? kDefaultTicks : ticks;
+}
+
+// This process's resident size in KiB, from /proc; 0 when unknown.
+long ResidentKiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.compare(0, 6, "VmRSS:") == 0) return strtol(line.c_str() + 6, nullptr, 10);
+    return 0;
+}
+
+class DemoSoakTest : public PlaythroughFixture
+{
+};
+
+// A loop, leg by leg: the map a leg enters (none: it goes on where the leg
+// before left off), the level's script and the map the tally then leads to
+// (none: the script itself ends in the next map).
+struct Leg
+{
+    const char* enter;
+    const char* script;
+    const char* next;
+};
+
+const Leg kLegs[] = {
+    {"Tutorial", kTutorial, nullptr},
+    {"StageSelect", kForest1, "Forest2"},
+    {"Forest2", kForest2, "Forest3"},
+    {"Forest3", kForest3, "ForestBoss"},
+    {nullptr, kForestBoss, "Lake1"},
+};
+}
+
+TEST_F(DemoSoakTest, DISABLED_PlaysTheDemoRoundAndRound)
+{
+    const long long target = SoakTicks();
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(BootRealGame());
+    ASSERT_TRUE(Play(kNewGame));
+
+    long afterFirstLoop = 0;
+    long resident = 0;
+    for (int loop = 1;; loop++)
+    {
+        for (const Leg& leg : kLegs)
+        {
+            // Each leg starts as its whole-game test does, from the same
+            // random numbers; the first loop's tutorial follows "New Game".
+            const bool newGame = loop == 1 && leg.script == kTutorial;
+            if (leg.enter && !newGame)
+            {
+                srand(kRandomSeed);
+                EnterMap(leg.enter);
+            }
+            ASSERT_TRUE(Play(leg.script)) << "loop " << loop << ", the leg into " << (leg.enter ? leg.enter : "");
+            if (leg.next)
+            {
+                ASSERT_TRUE(Play(ThroughTheTallyInto(leg.next))) << "loop " << loop << ", into " << leg.next;
+            }
+        }
+        ASSERT_EQ(NewErrors(), std::vector<std::string>()) << "loop " << loop;
+
+        resident = ResidentKiB();
+        if (loop == 1) afterFirstLoop = resident;
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        printf("soak: loop %d, %lld ticks, %.0f s, resident %ld KiB\n", loop, static_cast<long long>(TicksRun()),
+               seconds, resident);
+        fflush(stdout);
+        if (TicksRun() >= target) break;
+    }
+    ASSERT_GT(afterFirstLoop, 0) << "no resident size in /proc/self/status";
+    EXPECT_LE(resident - afterFirstLoop, kGrowthToleranceKiB)
+        << "resident memory grew from " << afterFirstLoop << " KiB after the first loop to " << resident << " KiB";
+}
