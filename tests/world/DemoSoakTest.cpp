@@ -25,6 +25,10 @@
 namespace
 {
 const long long kDefaultTicks = 1000000;
+// Drawing takes most of a tick's time under the software renderer; a frame
+// in 32 ticks still draws every screen the route shows, transitions
+// included, at a quarter of the harness's usual cost.
+const int kFrameInterval = 32;
 // How far resident memory may grow after the first loop, in KiB. The
 // sanitizer keeps freed blocks in a quarantine (scripts/soak caps it at
 // 64 MiB) and the allocator's caches settle over a few loops; a leak of
@@ -78,6 +82,7 @@ TEST_F(DemoSoakTest, DISABLED_PlaysTheDemoRoundAndRound)
 {
     const long long target = SoakTicks();
     const auto started = std::chrono::steady_clock::now();
+    SetFrameInterval(kFrameInterval);
     ASSERT_TRUE(BootRealGame());
     ASSERT_TRUE(Play(kNewGame));
 
