@@ -217,6 +217,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (choice < gMaps.size()) map = gMaps[choice];
     else map = in.ConsumeBytesAsString(in.ConsumeIntegralInRange<size_t>(0, 4096));
     std::string script = MakeScript(in);
+    // To see what an input found: PELLU_FUZZ_SHOW=1 map_script_fuzzer FILE
+    if (getenv("PELLU_FUZZ_SHOW")) fprintf(stderr, "map %zu of %zu (%zu bytes); script:\n%s", choice, gMaps.size(),
+                                           map.size(), script.c_str());
     if (!WriteFile("Data/Maps/Fuzz.vlf", map.data(), map.size()) ||
         !WriteFile("Data/Scripts/Maps/Fuzz.lua", script.data(), script.size()))
         return 0;
