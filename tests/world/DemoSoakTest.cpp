@@ -45,6 +45,22 @@ long long SoakTicks()
     return (*end || ticks < 1) ? kDefaultTicks : ticks;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+// The heap in use in KiB: the blocks allocated and not yet freed, which the
+// resident size hides among the allocator's caches and its quarantine; -1
+// without the address sanitizer.
+long HeapInUseKiB()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
+    return -1;
+#endif
+}
+
 // This process's resident size in KiB, from /proc; 0 when unknown.
 long ResidentKiB()
 {
@@ -111,8 +127,8 @@ TEST_F(DemoSoakTest, DISABLED_PlaysTheDemoRoundAndRound)
         resident = ResidentKiB();
         if (loop == 1) afterFirstLoop = resident;
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        printf("soak: loop %d, %lld ticks, %.0f s, resident %ld KiB\n", loop, static_cast<long long>(TicksRun()),
-               seconds, resident);
+        printf("soak: loop %d, %lld ticks, %.0f s, resident %ld KiB, heap in use %ld KiB\n", loop,
+               static_cast<long long>(TicksRun()), seconds, resident, HeapInUseKiB());
         fflush(stdout);
         if (TicksRun() >= target) break;
     }
