@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -29,12 +30,17 @@ const long long kDefaultTicks = 1000000;
 // in 32 ticks still draws every screen the route shows, transitions
 // included, at a quarter of the harness's usual cost.
 const int kFrameInterval = 32;
-// How far resident memory may grow after the first loop, in KiB. The
-// sanitizer keeps freed blocks in a quarantine (scripts/soak caps it at
-// 64 MiB) and the allocator's caches settle over a few loops; a leak of
-// even one level's worth a loop (a map's buffers are megabytes) grows past
-// this within a hundred loops.
-const long kGrowthToleranceKiB = 16 * 1024;
+// How far memory may grow after the first loop, in KiB. Resident memory
+// moves by up to 15 MiB from one loop to the next as the sanitizer's
+// allocator takes and gives back pages and its quarantine of freed blocks
+// (capped at 64 MiB by scripts/soak) turns over: the median of the last
+// five loops is held to 24 MiB above the first loop's. The heap in use
+// (allocated, not yet freed) has no such noise beyond Lua's garbage
+// waiting to be collected: it is held to 2 MiB. A leak of 80 KiB a loop
+// (one typed character kept for each key press) grew it 6.7 MiB over the
+// run, and a level's worth a loop (megabytes) breaks both bounds.
+const long kResidentToleranceKiB = 24 * 1024;
+const long kHeapToleranceKiB = 2 * 1024;
 
 long long SoakTicks()
 {
@@ -102,8 +108,9 @@ TEST_F(DemoSoakTest, DISABLED_PlaysTheDemoRoundAndRound)
     ASSERT_TRUE(BootRealGame());
     ASSERT_TRUE(Play(kNewGame));
 
-    long afterFirstLoop = 0;
-    long resident = 0;
+    std::vector<long> residents;
+    long heapAfterFirstLoop = 0;
+    long heap = 0;
     for (int loop = 1;; loop++)
     {
         for (const Leg& leg : kLegs)
@@ -124,15 +131,27 @@ TEST_F(DemoSoakTest, DISABLED_PlaysTheDemoRoundAndRound)
         }
         ASSERT_EQ(NewErrors(), std::vector<std::string>()) << "loop " << loop;
 
-        resident = ResidentKiB();
-        if (loop == 1) afterFirstLoop = resident;
+        long resident = ResidentKiB();
+        heap = HeapInUseKiB();
+        residents.push_back(resident);
+        if (loop == 1) heapAfterFirstLoop = heap;
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         printf("soak: loop %d, %lld ticks, %.0f s, resident %ld KiB, heap in use %ld KiB\n", loop,
-               static_cast<long long>(TicksRun()), seconds, resident, HeapInUseKiB());
+               static_cast<long long>(TicksRun()), seconds, resident, heap);
         fflush(stdout);
         if (TicksRun() >= target) break;
     }
-    ASSERT_GT(afterFirstLoop, 0) << "no resident size in /proc/self/status";
-    EXPECT_LE(resident - afterFirstLoop, kGrowthToleranceKiB)
-        << "resident memory grew from " << afterFirstLoop << " KiB after the first loop to " << resident << " KiB";
+    ASSERT_GT(residents.front(), 0) << "no resident size in /proc/self/status";
+    if (residents.size() < 2) return;
+    std::vector<long> last(residents.end() - std::min<long>(5, static_cast<long>(residents.size()) - 1),
+                           residents.end());
+    std::sort(last.begin(), last.end());
+    const long median = last[last.size() / 2];
+    printf("soak: resident after the first loop %ld KiB, at the end (median of the last %zu loops) %ld KiB\n",
+           residents.front(), last.size(), median);
+    EXPECT_LE(median - residents.front(), kResidentToleranceKiB)
+        << "resident memory grew from " << residents.front() << " KiB after the first loop to " << median << " KiB";
+    if (heap >= 0)
+        EXPECT_LE(heap - heapAfterFirstLoop, kHeapToleranceKiB)
+            << "the heap in use grew from " << heapAfterFirstLoop << " KiB after the first loop to " << heap << " KiB";
 }
