@@ -152,6 +152,8 @@ TEST_F(DemoSoakTest, DISABLED_PlaysTheDemoRoundAndRound)
     EXPECT_LE(median - residents.front(), kResidentToleranceKiB)
         << "resident memory grew from " << residents.front() << " KiB after the first loop to " << median << " KiB";
     if (heap >= 0)
+    {
         EXPECT_LE(heap - heapAfterFirstLoop, kHeapToleranceKiB)
             << "the heap in use grew from " << heapAfterFirstLoop << " KiB after the first loop to " << heap << " KiB";
+    }
 }
