@@ -12,12 +12,12 @@
 // times and the ratio of the two; the min and max rows of a run with
 // repetitions give the spread of that ratio.
 
+#include "BenchSupport.h"
+
 #include "graphics/LumpFormat.h"
 #include "graphics/VeskoLumpManager.h"
 #include "world/LineartLevel.h"
 
-#include <allegro5/allegro.h>
-#include <allegro5/allegro_image.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -33,84 +33,13 @@
 
 namespace
 {
-const int kChunk = 256;
-
 struct MapRequest
 {
-    bool dxt1 = false;
-    int columns = 32;
-    int rows = 4;
+    GeneratedMap map;
     std::string path;
 };
 
 MapRequest gMap;
-
-bool SavePicture(const std::string& path, int layer)
-{
-    int width = gMap.columns * kChunk, height = gMap.rows * kChunk;
-    al_set_new_bitmap_format(ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE);
-    al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP | ALLEGRO_NO_PREMULTIPLIED_ALPHA);
-    ALLEGRO_BITMAP* bitmap = al_create_bitmap(width, height);
-    if (!bitmap) return false;
-    ALLEGRO_LOCKED_REGION* region = al_lock_bitmap(bitmap, ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE, ALLEGRO_LOCK_WRITEONLY);
-    for (int y = 0; y < height; y++)
-    {
-        unsigned char* row = static_cast<unsigned char*>(region->data) + static_cast<ptrdiff_t>(y) * region->pitch;
-        for (int x = 0; x < width; x++)
-        {
-            unsigned char* p = row + 4 * x;
-            // A line-art-like picture: ground below a wavy line two thirds
-            // of the way down, strokes above, a front layer near the top.
-            bool ground = y > height * 2 / 3 + (x % 300) / 3;
-            bool stroke = (x * 7 + y * 3) % 97 < 3;
-            if (layer == 0)
-            {
-                p[0] = static_cast<unsigned char>(x);
-                p[1] = static_cast<unsigned char>(y);
-                p[2] = ground ? 60 : 200;
-                p[3] = 255;
-            }
-            else if (layer == 1)
-            {
-                p[0] = p[1] = p[2] = 20;
-                p[3] = (stroke && y < 300) ? 255 : 0;
-            }
-            else
-            {
-                p[0] = p[1] = p[2] = (ground || stroke) ? 0 : 255;
-                p[3] = 255;
-            }
-        }
-    }
-    al_unlock_bitmap(bitmap);
-    bool ok = al_save_bitmap(path.c_str(), bitmap);
-    al_destroy_bitmap(bitmap);
-    return ok;
-}
-
-bool MakeMap()
-{
-    if (FILE* existing = fopen(gMap.path.c_str(), "rb"))
-    {
-        fclose(existing);
-        return true;
-    }
-    std::string size = std::to_string(gMap.columns) + "x" + std::to_string(gMap.rows);
-    std::string layers[3] = {"bench-back-" + size + ".png", "bench-front-" + size + ".png",
-                             "bench-clip-" + size + ".png"};
-    if (!al_install_system(ALLEGRO_VERSION_INT, nullptr) || !al_init_image_addon()) return false;
-    bool ok = true;
-    for (int i = 0; i < 3 && ok; i++)
-    {
-        struct stat info;
-        if (stat(layers[i].c_str(), &info) != 0) ok = SavePicture(layers[i], i);
-    }
-    al_uninstall_system();
-    if (!ok) return false;
-    std::string command = std::string(PELLU_VLF_TOOL) + " " + gMap.path + " --map-back " + layers[0] +
-                          " --map-front " + layers[1] + " --map-clip " + layers[2] + (gMap.dxt1 ? " --map-dxt1" : "");
-    return system(command.c_str()) == 0;
-}
 
 double Seconds(std::chrono::steady_clock::time_point start)
 {
@@ -214,8 +143,8 @@ bool ParseMapFlags(int* argc, char** argv)
         const char* arg = argv[i];
         if (strncmp(arg, "--format=", 9) == 0)
         {
-            if (strcmp(arg + 9, "rgba") == 0) gMap.dxt1 = false;
-            else if (strcmp(arg + 9, "dxt1") == 0) gMap.dxt1 = true;
+            if (strcmp(arg + 9, "rgba") == 0) gMap.map.dxt1 = false;
+            else if (strcmp(arg + 9, "dxt1") == 0) gMap.map.dxt1 = true;
             else
             {
                 fprintf(stderr, "MapLoadBenchmark: --format takes rgba or dxt1, not %s\n", arg + 9);
@@ -225,8 +154,8 @@ bool ParseMapFlags(int* argc, char** argv)
         else if (strncmp(arg, "--chunks=", 9) == 0)
         {
             char tail = 0;
-            if (sscanf(arg + 9, "%dx%d%c", &gMap.columns, &gMap.rows, &tail) != 2 || gMap.columns < 1 ||
-                gMap.rows < 1 || gMap.columns > 999 || gMap.rows > 999)
+            if (sscanf(arg + 9, "%dx%d%c", &gMap.map.columns, &gMap.map.rows, &tail) != 2 || gMap.map.columns < 1 ||
+                gMap.map.rows < 1 || gMap.map.columns > 999 || gMap.map.rows > 999)
             {
                 fprintf(stderr, "MapLoadBenchmark: --chunks takes COLUMNSxROWS (1 to 999 each), not %s\n", arg + 9);
                 return false;
@@ -236,8 +165,6 @@ bool ParseMapFlags(int* argc, char** argv)
             argv[kept++] = argv[i];
     }
     *argc = kept;
-    gMap.path = "bench-map-" + std::string(gMap.dxt1 ? "dxt1" : "rgba") + "-" + std::to_string(gMap.columns) + "x" +
-                std::to_string(gMap.rows) + ".vlf";
     return true;
 }
 }
@@ -245,11 +172,8 @@ bool ParseMapFlags(int* argc, char** argv)
 int main(int argc, char** argv)
 {
     if (!ParseMapFlags(&argc, argv)) return 2;
-    if (!MakeMap())
-    {
-        fprintf(stderr, "MapLoadBenchmark: could not make %s with vlfmake\n", gMap.path.c_str());
-        return 1;
-    }
+    gMap.path = GeneratedMapFile(gMap.map);
+    if (gMap.path.empty()) return 1;
     // Into the page cache before anything is timed.
     size_t bytes = 0;
     TimeRawRead(&bytes);

@@ -27,6 +27,7 @@ Platform::Platform()
       animation(nullptr)
 {
     SetName("Unnamed Platform");
+    SetSolidBounds(x1, y1, x2, y2);
 }
 
 Platform::~Platform()
@@ -53,6 +54,7 @@ void Platform::MoveBy(int dx, int dy)
     y1 += static_cast<float>(dy);
     y2 += static_cast<float>(dy);
     positionY += static_cast<float>(dy);
+    SetSolidBounds(x1, y1, x2, y2);
 }
 
 bool Platform::IsSolidAt(int x, int y)
@@ -96,6 +98,7 @@ void Platform::SetDimensions(float x, float y, float width, float height)
     y2 = y + height;
     positionX = x;
     positionY = y;
+    SetSolidBounds(x1, y1, x2, y2);
 }
 
 void Platform::SetAnimation(const char* path)

@@ -182,6 +182,10 @@ void PlayerTarrow::GetHitbox(Hitbox* out)
 
 void PlayerTarrow::SetPositionAutoCenter(float x, float y, float z)
 {
+    // A place that is no finite number is ignored: the box's size is taken
+    // from its edges, and an infinite edge would leave it of no size (NaN)
+    // for good, and its contacts scanning billions of pixels.
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) return;
     float width = hitbox.right - hitbox.left;
     float height = hitbox.bottom - hitbox.top;
     float depthSpan = hitbox.zFar - hitbox.zNear;

@@ -33,8 +33,8 @@ private:
     float y1;
     float x2;
     float y2;
-    float unusedA;
-    float unusedB;
+    [[maybe_unused]] float unusedA;
+    [[maybe_unused]] float unusedB;
     Texture* frames[kFrames];
     LibraryBorrows borrows;
 };

@@ -310,7 +310,9 @@ void ControlManager::RegisterInput(int key, int mouseButton, int joystickButton)
     bool shift = keyboardState &&
                  (al_key_down(keyboardState, ALLEGRO_KEY_LSHIFT) || al_key_down(keyboardState, ALLEGRO_KEY_RSHIFT));
     unsigned char c = charMap[key][shift ? 1 : 0];
-    if (c) AppendByteValue(typedChars, "X", c);
+    if (!c) return;
+    if (typedChars->GetCount() >= kTypedCharLimit) typedChars->PopFront();
+    AppendByteValue(typedChars, "X", c);
 }
 
 void ControlManager::SetMousePosition(float x, float y, float z)

@@ -63,6 +63,10 @@ public:
     bool HadInput() const { return hadInput; }
     unsigned char PopTypedChar();
     void ClearTypedChars();
+    // The typed-character queue keeps the newest so many. Only an open
+    // text entry reads it, and none may be open for a whole game: every
+    // key press would otherwise stay in memory for good.
+    static const int kTypedCharLimit = 256;
 
     // The states handed over by the event handler, valid until Update.
     void SetKeyboardState(const ALLEGRO_KEYBOARD_STATE* state) { keyboardState = state; }

@@ -85,7 +85,7 @@ public:
     void SetMaximumSteps(int steps);
     int GetMaximumSteps() const { return maximumSteps; }
 
-    void Update();
+    void Update() override;
     void CenterOnPlayer();
     void CenterOn(int x, int y);
     void CenterOnBox(int x1, int y1, int x2, int y2);

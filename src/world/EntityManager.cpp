@@ -31,6 +31,7 @@ EntityManager::EntityManager()
       mouseState(-1), spareFlag2(false), passDepth(0)
 {
     entities->PushBack("Player", player, PersistentEntityDeleter);
+    Index(player);
 }
 
 EntityManager::~EntityManager()
@@ -61,7 +62,14 @@ void EntityManager::AddEntity(const char* name, RootEntity* entity, ListDeleter 
 {
     if (!name || !entity) return;
     entities->PushBack(name, entity, deleter);
+    Index(entity);
     lastId = entity->GetObjectId();
+}
+
+void EntityManager::Index(RootEntity* entity)
+{
+    byId.emplace(entity->GetObjectId(), entity);
+    maybeSolid.push_back(entity);
 }
 
 void EntityManager::AddBorrowedEntity(const char* name, RootEntity* entity)
@@ -93,16 +101,9 @@ RootEntity* EntityManager::GetEntity(const char* name)
 
 RootEntity* EntityManager::GetEntityByID(int id)
 {
-    for (void* data = entities->Begin(); data; data = entities->Next())
-    {
-        RootEntity* entity = static_cast<RootEntity*>(data);
-        if (entity->GetObjectId() == id && !IsPendingRemoval(entity))
-        {
-            entities->EndIteration();
-            return entity;
-        }
-    }
-    return nullptr;
+    auto found = byId.find(id);
+    if (found == byId.end() || IsPendingRemoval(found->second)) return nullptr;
+    return found->second;
 }
 
 RootEntity* EntityManager::FindEntityByPrefix(const char* text)
@@ -142,6 +143,10 @@ void EntityManager::DeleteEntity(RootEntity* entity)
 {
     // Sub-lists only borrow from the main list.
     DetachFromSpecialLists(entity);
+    auto indexed = byId.find(entity->GetObjectId());
+    if (indexed != byId.end() && indexed->second == entity) byId.erase(indexed);
+    auto solid = std::find(maybeSolid.begin(), maybeSolid.end(), entity);
+    if (solid != maybeSolid.end()) maybeSolid.erase(solid);
     entities->RemoveData(entity);
 }
 
@@ -193,14 +198,22 @@ void EntityManager::ClearNonPersistent()
 
 bool EntityManager::IsSolidAt(int x, int y)
 {
-    for (void* data = entities->Begin(); data; data = entities->Next())
+    // Every pixel that anything moving looks at comes here: only entities
+    // that may have a solid area are asked, and only inside its bounds. By
+    // index, as an entity's answer may add or remove entities.
+    for (size_t i = 0; i < maybeSolid.size();)
     {
-        RootEntity* entity = static_cast<RootEntity*>(data);
-        if (!IsPendingRemoval(entity) && entity->IsSolidAt(x, y))
+        RootEntity* entity = maybeSolid[i];
+        if (!entity->IsOutsideSolidBounds(x, y) && !IsPendingRemoval(entity))
         {
-            entities->EndIteration();
-            return true;
+            if (entity->IsSolidAt(x, y)) return true;
+            if (entity->HasNoSolidArea())
+            {
+                maybeSolid.erase(maybeSolid.begin() + static_cast<long>(i));
+                continue;
+            }
         }
+        i++;
     }
     // One-way platforms hold only while a move asks for them.
     if (!gMovementFlags.landOnOneWayPlatforms) return false;

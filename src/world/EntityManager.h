@@ -2,6 +2,7 @@
 
 #include "core/ListDeleters.h"
 
+#include <unordered_map>
 #include <vector>
 
 class EventSequencer;
@@ -85,6 +86,7 @@ private:
     // Deletes now, or once the current pass is over.
     void Remove(RootEntity* entity);
     void DeleteEntity(RootEntity* entity);
+    void Index(RootEntity* entity);
     void SweepPendingRemovals();
     // The report to the debugging tool, while its link exists.
     void SendReport();
@@ -92,15 +94,22 @@ private:
     PlayerTarrow* player;
     int lastId;
     NamedList* entities;
-    bool spareFlag;
+    [[maybe_unused]] bool spareFlag;
     NamedList* spareList;
     NamedList* specialLists;
     EventSequencer* sequencer;
     int mouseState;
-    bool spareFlag2;
+    [[maybe_unused]] bool spareFlag2;
 
     // Depth of the update and render passes now running, and the entities
     // removed during them.
     int passDepth;
     std::vector<RootEntity*> pendingRemovals;
+
+    // Kept beside the list, for the queries every tick makes many times
+    // over: the listed entities by object ID, and, in list order, those that
+    // may have a solid area (an entity leaves once RootEntity's own
+    // IsSolidAt has answered for it).
+    std::unordered_map<int, RootEntity*> byId;
+    std::vector<RootEntity*> maybeSolid;
 };

@@ -12,7 +12,8 @@
 
 RootEntity::RootEntity()
     : name(nullptr), enabled(true), spareInt(0), spareFloats{0.0f, 0.0f, 0.0f, 0.0f}, dataList(new DataList()),
-      depth(-2.0f), destruct(false), spareFlag(false)
+      depth(-2.0f), destruct(false), spareFlag(false), noSolidArea(false), solidBoundsSet(false), solidLeft(0.0f),
+      solidTop(0.0f), solidRight(0.0f), solidBottom(0.0f)
 {
     ResetString(&name, "Unnamed Entity");
     dataList->SetStrict(1);
@@ -40,7 +41,17 @@ bool RootEntity::IsSideBlocked(int)
 
 bool RootEntity::IsSolidAt(int, int)
 {
+    noSolidArea = true;
     return false;
+}
+
+void RootEntity::SetSolidBounds(float left, float top, float right, float bottom)
+{
+    solidBoundsSet = true;
+    solidLeft = left;
+    solidTop = top;
+    solidRight = right;
+    solidBottom = bottom;
 }
 
 bool RootEntity::IsCollidable()

@@ -23,6 +23,9 @@ public:
     virtual void GetPosition(float* x, float* y, float* z);
     // side: 0 left, 1 top, 2 right, 3 bottom.
     virtual bool IsSideBlocked(int side);
+    // Nowhere. An override must not call this one: an entity that reaches it
+    // is taken for one without a solid area, and the EntityManager stops
+    // asking it.
     virtual bool IsSolidAt(int x, int y);
     virtual bool IsCollidable();
     // Leaves *out as it was unless a subclass has a box.
@@ -51,6 +54,17 @@ public:
     void SetSpareInt(int value) { spareInt = value; }
     void SetSpareFloats(float a, float b, float c, float d);
     bool IsDestructSet() const { return destruct; }
+    // Set once RootEntity's own IsSolidAt has answered for it.
+    bool HasNoSolidArea() const { return noSolidArea; }
+    // True only where IsSolidAt is sure to be false: outside the box an
+    // entity keeps with SetSolidBounds (edges included). The EntityManager
+    // asks an entity only inside it.
+    bool IsOutsideSolidBounds(int x, int y) const
+    {
+        if (!solidBoundsSet) return false;
+        float fx = static_cast<float>(x), fy = static_cast<float>(y);
+        return fx < solidLeft || fx > solidRight || fy < solidTop || fy > solidBottom;
+    }
     void SetDestruct(bool on) { destruct = on; }
 
     void FetchPosition(float* x, float* y, float* z);
@@ -67,6 +81,15 @@ protected:
     float depth;
     bool destruct;
     bool spareFlag;
+
+    // For an entity whose solid area lies within a box: kept up to date, it
+    // spares the entity the questions about every pixel outside it.
+    void SetSolidBounds(float left, float top, float right, float bottom);
+
+private:
+    bool noSolidArea;
+    bool solidBoundsSet;
+    float solidLeft, solidTop, solidRight, solidBottom;
 };
 
 // The object at the address when it is a live RootEntity, else NULL. The

@@ -102,6 +102,27 @@ TEST_F(PlayerScriptTest, PositionCentreAndDimensions)
     EXPECT_EQ(player->hitbox.left, 10.0f);
 }
 
+TEST_F(PlayerScriptTest, PositionThatIsNoFiniteNumberLeavesTheBoxAsItWas)
+{
+    PlayerTarrow* player = GetPlayer();
+    RunCapturing("Player_SetPosition(10, 20, 3)");
+    // Once the box stood at an infinite place, the next move made it of no
+    // size, and its contacts then scanned a column of billions of pixels.
+    for (const char* call : {"Player_SetPosition(0, -math.huge, 0)", "Player_SetPosition(math.huge, 0, 0)",
+                             "Player_SetPosition(0, 0, 0/0)", "Player_SetPosition(1e300, 0, 0)"})
+    {
+        RunCapturing(call);
+        EXPECT_EQ(player->hitbox.left, 10.0f) << call;
+        EXPECT_EQ(player->hitbox.top, 20.0f) << call;
+        EXPECT_EQ(player->hitbox.z, 3.0f) << call;
+    }
+    RunCapturing("Player_SetPosition(30, 40, 0)");
+    EXPECT_EQ(player->hitbox.left, 30.0f);
+    EXPECT_EQ(player->hitbox.right, 45.0f);
+    EXPECT_EQ(player->hitbox.top, 40.0f);
+    EXPECT_EQ(player->hitbox.bottom, 62.0f);
+}
+
 TEST_F(PlayerScriptTest, EnableDisablePushSelfLocksAndCameraVars)
 {
     PlayerTarrow* player = GetPlayer();

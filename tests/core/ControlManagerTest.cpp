@@ -211,6 +211,21 @@ TEST_F(ControlManagerTest, TypedCharacters)
     EXPECT_EQ(cm.PopTypedChar(), 0);
 }
 
+TEST_F(ControlManagerTest, TypedCharactersNobodyReadsKeepOnlyTheNewest)
+{
+    // 300 presses of a to z in turn: the first 44 fall out, so the queue
+    // starts at press 44, an 's' (44 = 26 + 18), and ends at press 299, an
+    // 'n' (299 = 11 * 26 + 13).
+    Keys plain;
+    cm.SetKeyboardState(&plain.state);
+    for (int i = 0; i < 300; i++) cm.RegisterInput(ALLEGRO_KEY_A + i % 26, -1, -1);
+    std::string typed;
+    for (unsigned char c = cm.PopTypedChar(); c != 0; c = cm.PopTypedChar()) typed += static_cast<char>(c);
+    ASSERT_EQ(typed.size(), 256u);
+    EXPECT_EQ(typed.substr(0, 3), "stu");
+    EXPECT_EQ(typed.substr(253), "lmn");
+}
+
 TEST(JoystickCode, ButtonsSticksAndAxesAreChecked)
 {
     ALLEGRO_JOYSTICK_STATE state;

@@ -26,6 +26,11 @@ class PlainObject : public RootObject
 {
 };
 
+// An entity with RootEntity's own solidity: solid nowhere.
+class PlainEntity : public RootEntity
+{
+};
+
 // An event that logs each of its steps and never completes.
 class LoggingEvent : public RootEvent
 {
@@ -196,6 +201,44 @@ TEST_F(EntityManagerTest, SolidityStopsAtTheFirstSolidEntity)
     NamedList* players = Entities()->GetEntitiesOfType(PlayerTarrow::kTypeCode);
     EXPECT_EQ(players->GetFirst(), GetPlayer());
     delete players;
+}
+
+TEST_F(EntityManagerTest, SolidityAndLookupsByIdFollowEntitiesAddedAndDeleted)
+{
+    ProbeEntity* a = AddProbe("A");
+    a->solidX = 4;
+    a->solidY = 5;
+    PlainEntity* plain = new PlainEntity();
+    Entities()->AddEntity("Plain", plain, DeleteRootObject);
+    ProbeEntity* b = AddProbe("B");
+    b->solidX = 7;
+    b->solidY = 7;
+    int bId = b->GetObjectId();
+
+    // Past the plain entity, which answers once and is not asked again.
+    EXPECT_FALSE(plain->HasNoSolidArea());
+    EXPECT_TRUE(Entities()->IsSolidAt(7, 7));
+    EXPECT_TRUE(plain->HasNoSolidArea());
+    EXPECT_FALSE(b->HasNoSolidArea());
+    EXPECT_TRUE(Entities()->IsSolidAt(4, 5));
+    EXPECT_FALSE(Entities()->IsSolidAt(7, 8));
+    EXPECT_EQ(Entities()->GetEntityByID(bId), b);
+    EXPECT_EQ(Entities()->GetEntityByID(plain->GetObjectId()), plain);
+
+    Entities()->RemoveEntity("B");
+    EXPECT_EQ(Entities()->GetEntityByID(bId), nullptr);
+    EXPECT_FALSE(Entities()->IsSolidAt(7, 7));
+    ProbeEntity* c = AddProbe("C");
+    c->solidX = 7;
+    c->solidY = 7;
+    int cId = c->GetObjectId();
+    EXPECT_TRUE(Entities()->IsSolidAt(7, 7));
+    EXPECT_EQ(Entities()->GetEntityByID(cId), c);
+
+    Entities()->ClearNonPersistent();
+    EXPECT_FALSE(Entities()->IsSolidAt(4, 5));
+    EXPECT_EQ(Entities()->GetEntityByID(cId), nullptr);
+    EXPECT_EQ(Entities()->GetEntityByID(GetPlayer()->GetObjectId()), GetPlayer());
 }
 
 TEST_F(EntityManagerTest, ThisIsTheActiveEntityInAnyCase)

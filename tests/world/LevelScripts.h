@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 // The input scripts that play the real game's levels (see
 // support/Playthrough.h), shared by the tests of each world and the run
 // through the whole game. Each plays its map from the moment it is loaded
@@ -27,4 +29,22 @@ extern const char* const kCastle3;
 extern const char* const kCastleBoss;
 // From the credits map's load to the ending screen.
 extern const char* const kCredits;
+
+// The story after the tutorial and the first forest level, in order: each
+// level, its script, and whether its own test enters it straight after
+// start-up (then the run reaches it through the tally with the random
+// numbers started again from the seed while it loads, as there) or through
+// the tally of the level before it, as the story does. The last is Credits.
+struct StoryLevel
+{
+    const char* name;
+    const char* script;
+    bool enteredByItsTest;
+};
+extern const StoryLevel kStoryLevels[];
+extern const size_t kStoryLevelCount;
+
+// From the ending screen back to the level select: the ending is deaf to
+// keys for its first second; a key then closes it in half a second.
+extern const char* const kEndingToLevelSelect;
 }

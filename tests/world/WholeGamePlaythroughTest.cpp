@@ -24,6 +24,25 @@ class WholeGamePlaythroughTest : public PlaythroughFixture
 };
 }
 
+namespace LevelScripts
+{
+const StoryLevel kStoryLevels[] = {
+    {"Forest2", kForest2, true},    {"Forest3", kForest3, true},      {"ForestBoss", kForestBoss, false},
+    {"Lake1", kLake1, true},        {"Lake2", kLake2, true},          {"Lake3", kLake3, true},
+    {"LakeBoss", kLakeBoss, false}, {"Caves1", kCaves1, true},        {"Caves2", kCaves2, true},
+    {"Caves3", kCaves3, true},      {"CavesBoss", kCavesBoss, true},  {"Castle1", kCastle1, true},
+    {"Castle2", kCastle2, true},    {"Castle3", kCastle3, true},      {"CastleBoss", kCastleBoss, true},
+    {"Credits", kCredits, false},
+};
+const size_t kStoryLevelCount = sizeof(kStoryLevels) / sizeof(kStoryLevels[0]);
+
+const char* const kEndingToLevelSelect = R"(
+wait 61
+tap jump
+wait 31
+)";
+}
+
 using namespace LevelScripts;
 
 TEST_F(WholeGamePlaythroughTest, FromTheTitleToTheEndingAndBackToTheLevelSelect)
@@ -32,26 +51,9 @@ TEST_F(WholeGamePlaythroughTest, FromTheTitleToTheEndingAndBackToTheLevelSelect)
     ASSERT_TRUE(Play(kTutorial));
     ASSERT_TRUE(Play(kForest1));
 
-    // Each level in story order, and whether its own test enters it
-    // straight after start-up (then the room before it loads it from the
-    // random numbers' seed, as there) or through the tally of the level
-    // before it, as here.
-    struct Level
+    for (size_t i = 0; i < kStoryLevelCount; i++)
     {
-        const char* name;
-        const char* script;
-        bool enteredByItsTest;
-    };
-    const std::vector<Level> levels = {
-        {"Forest2", kForest2, true},    {"Forest3", kForest3, true},      {"ForestBoss", kForestBoss, false},
-        {"Lake1", kLake1, true},        {"Lake2", kLake2, true},          {"Lake3", kLake3, true},
-        {"LakeBoss", kLakeBoss, false}, {"Caves1", kCaves1, true},        {"Caves2", kCaves2, true},
-        {"Caves3", kCaves3, true},      {"CavesBoss", kCavesBoss, true},  {"Castle1", kCastle1, true},
-        {"Castle2", kCastle2, true},    {"Castle3", kCastle3, true},      {"CastleBoss", kCastleBoss, true},
-        {"Credits", kCredits, false},
-    };
-    for (const Level& level : levels)
-    {
+        const StoryLevel& level = kStoryLevels[i];
         ASSERT_TRUE(Play(level.enteredByItsTest ? ThroughTheTallyFromTheSeedInto(level.name)
                                                 : ThroughTheTallyInto(level.name)))
             << "into " << level.name;
@@ -61,9 +63,7 @@ TEST_F(WholeGamePlaythroughTest, FromTheTitleToTheEndingAndBackToTheLevelSelect)
     // other one by the tally of the level before it and its own.
     EXPECT_EQ(ReadWholeFile("Saves/Unlocks.vkf"), (std::vector<uint8_t>{0xFF, 0xFF}));
 
-    // The ending is deaf to keys for its first second; a key then closes it
-    // in half a second, and the level select takes over.
-    ASSERT_TRUE(Play("wait 61\ntap jump\nwait 31\n"));
+    ASSERT_TRUE(Play(kEndingToLevelSelect));
     EXPECT_FALSE(GetMapManager()->IsEndingActive());
     EXPECT_EQ(GetEngineRecord()->tickHandler, LevelSelectGear_Timer);
     EXPECT_EQ(NewErrors(), std::vector<std::string>());

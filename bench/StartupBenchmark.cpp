@@ -1,0 +1,128 @@
+// Start-up to the first frame on the demo data, against a bare Allegro
+// program that opens the same window and draws one frame.
+//
+//   startup_benchmark [--repetitions=15]
+//
+// Each is a process of its own, timed by this program from just before it
+// is made to the moment it says its first frame has been flipped. The game
+// runs the demo game (its start-up scripts load every picture, sound and
+// music) in a scratch folder, with its log in a file there, and starts as
+// the program does: start-up, the tick timer, then the main loop until the
+// first frame, which follows the first tick. The bare program starts
+// Allegro, opens a window of the game's size, clears it and flips. One run
+// of each first, not counted, fills the file cache; then the repetitions
+// alternate which goes first. Printed: each repetition, then the min /
+// median / max of both and of their ratio.
+
+#include "BareWindow.h"
+#include "BenchSupport.h"
+
+#include "core/EngineRecord.h"
+#include "core/Gears.h"
+#include "core/LoopState.h"
+#include "core/MainLoop.h"
+#include "core/Startup.h"
+
+#include <allegro5/allegro.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+int gFrames = 0;
+
+void CountFrame()
+{
+    gFrames++;
+}
+
+int RunBare(int argc, char** argv)
+{
+    int width = 0, height = 0;
+    if (sscanf(ArgumentValue(argc, argv, "size", "").c_str(), "%dx%d", &width, &height) != 2) return 1;
+    if (!OpenBareWindow(width, height)) return 1;
+    DrawBareFrame();
+    ReportToParent("frame\n");
+    return 0;
+}
+
+int RunGame(int argc, char** argv)
+{
+    std::string folder = ArgumentValue(argc, argv, "folder", "");
+    if (folder.empty() || chdir(folder.c_str()) != 0) return 1;
+    std::vector<std::string> words = {"pellu", "-redirect", "startup.log"};
+    std::vector<char*> args;
+    for (std::string& word : words) args.push_back(&word[0]);
+    args.push_back(nullptr);
+    FrameGrabHook = CountFrame;
+    if (!BootEngine(static_cast<int>(words.size()), args.data())) return 1;
+    EngineRecord* e = GetEngineRecord();
+    LoopState state;
+    ClearLoopState(&state);
+    al_start_timer(e->tickTimer);
+    state.lastFpsTime = al_get_time();
+    while (gFrames == 0 && !e->quit) RunLoopIteration(&state);
+    char line[64];
+    snprintf(line, sizeof line, "frame %dx%d\n", e->display ? al_get_display_width(e->display) : 0,
+             e->display ? al_get_display_height(e->display) : 0);
+    ReportToParent(line);
+    // What shutting down costs is no part of starting up.
+    fflush(nullptr);
+    _exit(0);
+}
+}
+
+int main(int argc, char** argv)
+{
+    SetProgramPath(argv[0]);
+    std::string child = ArgumentValue(argc, argv, "child", "");
+    if (child == "bare") return RunBare(argc, argv);
+    if (child == "game") return RunGame(argc, argv);
+
+    int repetitions = atoi(ArgumentValue(argc, argv, "repetitions", "15").c_str());
+    std::string prepared = PreparedGameFolder();
+    ScratchGame game;
+    if (prepared.empty() || !game.Make(prepared)) return 1;
+    const std::vector<std::string> gameArgs = {"--child=game", "--folder=" + game.Path()};
+
+    ChildRun warm = RunChild(gameArgs);
+    int width = 0, height = 0;
+    if (!warm.ok || sscanf(warm.report.c_str(), "frame %dx%d", &width, &height) != 2)
+    {
+        fprintf(stderr, "startup_benchmark: the game did not draw its first frame\n");
+        return 1;
+    }
+    const std::vector<std::string> bareArgs = {"--child=bare",
+                                               "--size=" + std::to_string(width) + "x" + std::to_string(height)};
+    if (!RunChild(bareArgs).ok) return 1;
+
+    std::vector<double> bare, started, ratio;
+    for (int i = 0; i < repetitions; i++)
+    {
+        ChildRun first = RunChild(i % 2 ? gameArgs : bareArgs);
+        ChildRun second = RunChild(i % 2 ? bareArgs : gameArgs);
+        const ChildRun& bareRun = i % 2 ? second : first;
+        const ChildRun& gameRun = i % 2 ? first : second;
+        if (!bareRun.ok || !gameRun.ok)
+        {
+            fprintf(stderr, "startup_benchmark: repetition %d failed\n", i + 1);
+            return 1;
+        }
+        bare.push_back(1000 * bareRun.firstReport);
+        started.push_back(1000 * gameRun.firstReport);
+        ratio.push_back(gameRun.firstReport / bareRun.firstReport);
+        printf("repetition %d: bare %.1f ms, game %.1f ms, ratio %.2f\n", i + 1, bare.back(), started.back(),
+               ratio.back());
+        fflush(stdout);
+    }
+    printf("start-up to the first frame, window %dx%d, %d repetitions (min / median / max):\n", width, height,
+           repetitions);
+    PrintSpread("bare window", SpreadOf(bare), "ms", 0);
+    PrintSpread("game on the demo data", SpreadOf(started), "ms", 0);
+    PrintSpread("ratio game / bare", SpreadOf(ratio), "", 1.2);
+    return 0;
+}
