@@ -190,23 +190,24 @@ void PlaythroughFixture::EnterMap(const char* name)
     GetMapManager()->LoadMapFile(name);
 }
 
+namespace
+{
+// From a level's end, every key up, to the room after the tally.
+const char* const kToTheRoomAfterTheTally = "release left right up down jump shoot\n"
+                                            "until map=TallyScreen within 600\n"
+                                            "until map=TestRoom within 600\n";
+}
+
 std::string PlaythroughFixture::ThroughTheTallyInto(const std::string& next)
 {
-    return "release left right up down jump shoot\n"
-           "until map=TallyScreen within 600\n"
-           "until map=TestRoom within 600\n"
-           "until map=" + next + " within 600\n"
+    return std::string(kToTheRoomAfterTheTally) + "until map=" + next + " within 600\n" +
            "until playing within 200\n";
 }
 
 std::string PlaythroughFixture::ThroughTheTallyFromTheSeedInto(const std::string& next)
 {
-    return "release left right up down jump shoot\n"
-           "until map=TallyScreen within 600\n"
-           "until map=TestRoom within 600\n"
-           "until levelend within 600\n"
-           "reseeding until map=" + next + " within 600\n"
-           "until playing within 200\n";
+    return std::string(kToTheRoomAfterTheTally) + "until levelend within 600\n" + "reseeding until map=" + next +
+           " within 600\n" + "until playing within 200\n";
 }
 
 std::vector<std::string> PlaythroughFixture::NewErrors()
@@ -456,10 +457,11 @@ bool PlaythroughFixture::AllHold(const std::vector<std::string>& conditions, std
                 if (!TickChecked(&problem)) return fail(problem);
             }
         }
-        else if (command == "follow" || command == "shoot")
+        else if (command == "follow" || command == "shoot" || command == "aim")
         {
             // follow NAME [jumping] until COND... [within N]
             // shoot NAME until COND... [within N]
+            // aim NAME until COND... [within N]
             size_t at = 1;
             if (words.size() < 4) return fail(command + " takes a name, then \"until\" and conditions");
             std::string name = words[at++];
@@ -482,6 +484,11 @@ bool PlaythroughFixture::AllHold(const std::vector<std::string>& conditions, std
             int sinceShot = kShotInterval;
             float lastTop = 0.0f;
             bool lastSeen = false;
+            // For aim: the target's tops in the last two ticks, newest
+            // first, its left edge a tick ago, and the ticks it has been seen.
+            float tops[2] = {0.0f, 0.0f};
+            float lastLeft = 0.0f;
+            int seenFor = 0;
             for (int ticks = 0; once ? !thrown : !AllHold(conditions, &problem); ticks++)
             {
                 if (!problem.empty()) return fail(problem);
@@ -520,6 +527,39 @@ bool PlaythroughFixture::AllHold(const std::vector<std::string>& conditions, std
                         jumpHeld = false;
                     }
                 }
+                else if (command == "aim")
+                {
+                    if (seen && seenFor >= 2 && ground)
+                    {
+                        // Where the target will be when the letter reaches it,
+                        // going on as it moved and sped up over the last ticks.
+                        float stepX = target.left - lastLeft;
+                        float stepY = target.top - tops[0], gainY = stepY - (tops[0] - tops[1]);
+                        bool right = goal > centre;
+                        float gap = right ? target.left - (box.left + kLetterAheadRight)
+                                          : (box.left - kLetterAheadLeft) - target.right;
+                        float closing = right ? kLetterSpeed - stepX : kLetterSpeed + stepX;
+                        if (gap < 0.0f) gap = 0.0f;
+                        if (closing > 0.0f && gap <= kShotRange && gap / closing <= kAimAhead)
+                        {
+                            float t = gap / closing;
+                            float top = target.top + stepY * t + gainY * t * t / 2.0f;
+                            float bottom = top + (target.bottom - target.top);
+                            bool level = bottom > box.top + 10.0f && top < box.top + 20.0f;
+                            if (level && right == player->IsFacingLeft())
+                                Press(right ? ALLEGRO_KEY_RIGHT : ALLEGRO_KEY_LEFT);
+                            else if (level && sinceShot >= kShotInterval && player->GetAmmo() > 0)
+                            {
+                                Press(ALLEGRO_KEY_X);
+                                sinceShot = 0;
+                            }
+                        }
+                    }
+                    seenFor = seen ? seenFor + 1 : 0;
+                    tops[1] = tops[0];
+                    tops[0] = target.top;
+                    lastLeft = target.left;
+                }
                 else if (seen && ground)
                 {
                     // The letter flies from 10 to 20 pixels below Pellu's head;
@@ -548,73 +588,10 @@ bool PlaythroughFixture::AllHold(const std::vector<std::string>& conditions, std
             Release(ALLEGRO_KEY_LEFT);
             Release(ALLEGRO_KEY_RIGHT);
             Release(ALLEGRO_KEY_X);
-            Release(ALLEGRO_KEY_Z);
+            // Aiming never presses Jump: a Jump held into it stays held.
+            if (command != "aim") Release(ALLEGRO_KEY_Z);
         }
         // --- Aiming at what flies -------------------------------------------
-        else if (command == "aim")
-        {
-            // aim NAME until COND... [within N]
-            if (words.size() < 4 || words[2] != "until") return fail("aim takes a name, then \"until\" and conditions");
-            const std::string& name = words[1];
-            std::vector<std::string> conditions(words.begin() + 3, words.end());
-            int within = kDefaultWithin;
-            if (!SplitWithin(&conditions, &within)) return fail("within takes a number of ticks");
-            if (conditions.empty()) return fail("no condition");
-            int sinceShot = kShotInterval;
-            // The target's tops in the last two ticks, newest first.
-            float tops[2] = {0.0f, 0.0f};
-            float lastLeft = 0.0f;
-            int seenFor = 0;
-            for (int ticks = 0; !AllHold(conditions, &problem); ticks++)
-            {
-                if (!problem.empty()) return fail(problem);
-                if (ticks >= within) return fail("not reached within " + std::to_string(within) + " ticks");
-                PlayerTarrow* player = GetPlayer();
-                const Hitbox& box = *player->GetHitboxPtr();
-                Hitbox target = Hitbox();
-                bool seen = EntityBox(name, &target);
-                Release(ALLEGRO_KEY_LEFT);
-                Release(ALLEGRO_KEY_RIGHT);
-                Release(ALLEGRO_KEY_X);
-                sinceShot++;
-                bool ground = player->blockedDown && player->vy >= 0.0f;
-                if (seen && seenFor >= 2 && ground)
-                {
-                    // Where the target will be when the letter reaches it,
-                    // going on as it moved and sped up over the last ticks.
-                    float stepX = target.left - lastLeft;
-                    float stepY = target.top - tops[0], gainY = stepY - (tops[0] - tops[1]);
-                    bool right = (target.left + target.right) / 2.0f > (box.left + box.right) / 2.0f;
-                    float gap = right ? target.left - (box.left + kLetterAheadRight)
-                                      : (box.left - kLetterAheadLeft) - target.right;
-                    float closing = right ? kLetterSpeed - stepX : kLetterSpeed + stepX;
-                    if (gap < 0.0f) gap = 0.0f;
-                    if (closing > 0.0f && gap <= kShotRange && gap / closing <= kAimAhead)
-                    {
-                        float t = gap / closing;
-                        float top = target.top + stepY * t + gainY * t * t / 2.0f;
-                        float bottom = top + (target.bottom - target.top);
-                        bool level = bottom > box.top + 10.0f && top < box.top + 20.0f;
-                        if (level && right == player->IsFacingLeft())
-                            Press(right ? ALLEGRO_KEY_RIGHT : ALLEGRO_KEY_LEFT);
-                        else if (level && sinceShot >= kShotInterval && player->GetAmmo() > 0)
-                        {
-                            Press(ALLEGRO_KEY_X);
-                            sinceShot = 0;
-                        }
-                    }
-                }
-                seenFor = seen ? seenFor + 1 : 0;
-                tops[1] = tops[0];
-                tops[0] = target.top;
-                lastLeft = target.left;
-                if (!TickChecked(&problem)) return fail(problem);
-            }
-            if (!problem.empty()) return fail(problem);
-            Release(ALLEGRO_KEY_LEFT);
-            Release(ALLEGRO_KEY_RIGHT);
-            Release(ALLEGRO_KEY_X);
-        }
         // ---------------------------------------------------------------------
         else if (command == "wait")
         {
