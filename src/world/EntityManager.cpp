@@ -54,8 +54,7 @@ NamedListNode* EntityManager::FirstNode()
 
 bool EntityManager::IsPendingRemoval(const RootEntity* entity) const
 {
-    return !pendingRemovals.empty() &&
-           std::find(pendingRemovals.begin(), pendingRemovals.end(), entity) != pendingRemovals.end();
+    return !pendingSet.empty() && pendingSet.count(entity) != 0;
 }
 
 void EntityManager::AddEntity(const char* name, RootEntity* entity, ListDeleter deleter)
@@ -69,7 +68,26 @@ void EntityManager::AddEntity(const char* name, RootEntity* entity, ListDeleter 
 void EntityManager::Index(RootEntity* entity)
 {
     byId.emplace(entity->GetObjectId(), entity);
-    maybeSolid.push_back(entity);
+    if (solidSlot.emplace(entity, maybeSolid.size()).second) maybeSolid.push_back(entity);
+}
+
+void EntityManager::DropFromSolid(const RootEntity* entity)
+{
+    auto slot = solidSlot.find(entity);
+    if (slot == solidSlot.end()) return;
+    maybeSolid[slot->second] = nullptr;
+    solidSlot.erase(slot);
+    if (++emptySolidSlots * 2 < maybeSolid.size()) return;
+    // Closed up in order: the order in which entities are asked stays.
+    size_t kept = 0;
+    for (RootEntity* candidate : maybeSolid)
+    {
+        if (!candidate) continue;
+        solidSlot[candidate] = kept;
+        maybeSolid[kept++] = candidate;
+    }
+    maybeSolid.resize(kept);
+    emptySolidSlots = 0;
 }
 
 void EntityManager::AddBorrowedEntity(const char* name, RootEntity* entity)
@@ -145,16 +163,20 @@ void EntityManager::DeleteEntity(RootEntity* entity)
     DetachFromSpecialLists(entity);
     auto indexed = byId.find(entity->GetObjectId());
     if (indexed != byId.end() && indexed->second == entity) byId.erase(indexed);
-    auto solid = std::find(maybeSolid.begin(), maybeSolid.end(), entity);
-    if (solid != maybeSolid.end()) maybeSolid.erase(solid);
+    DropFromSolid(entity);
     entities->RemoveData(entity);
 }
 
 void EntityManager::Remove(RootEntity* entity)
 {
     if (!entity || IsPendingRemoval(entity)) return;
-    if (passDepth > 0) pendingRemovals.push_back(entity);
-    else DeleteEntity(entity);
+    if (passDepth > 0)
+    {
+        pendingRemovals.push_back(entity);
+        pendingSet.insert(entity);
+    }
+    else
+        DeleteEntity(entity);
 }
 
 void EntityManager::SweepPendingRemovals()
@@ -162,6 +184,7 @@ void EntityManager::SweepPendingRemovals()
     // Deleting one may ask for more removals; those are done at once.
     std::vector<RootEntity*> doomed;
     doomed.swap(pendingRemovals);
+    pendingSet.clear();
     for (RootEntity* entity : doomed) DeleteEntity(entity);
 }
 
@@ -201,19 +224,21 @@ bool EntityManager::IsSolidAt(int x, int y)
     // Every pixel that anything moving looks at comes here: only entities
     // that may have a solid area are asked, and only inside its bounds. By
     // index, as an entity's answer may add or remove entities.
-    for (size_t i = 0; i < maybeSolid.size();)
+    for (size_t i = 0; i < maybeSolid.size(); i++)
     {
         RootEntity* entity = maybeSolid[i];
-        if (!entity->IsOutsideSolidBounds(x, y) && !IsPendingRemoval(entity))
-        {
-            if (entity->IsSolidAt(x, y)) return true;
-            if (entity->HasNoSolidArea())
-            {
-                maybeSolid.erase(maybeSolid.begin() + static_cast<long>(i));
-                continue;
-            }
-        }
-        i++;
+        if (!entity || entity->IsOutsideSolidBounds(x, y) || IsPendingRemoval(entity)) continue;
+        if (entity->IsSolidAt(x, y)) return true;
+        if (!entity->HasNoSolidArea()) continue;
+        // Closing up the slots may move the rest: go on from where the
+        // next one now stands.
+        size_t next = i + 1;
+        while (next < maybeSolid.size() && !maybeSolid[next]) next++;
+        RootEntity* following = next < maybeSolid.size() ? maybeSolid[next] : nullptr;
+        size_t before = maybeSolid.size();
+        DropFromSolid(entity);
+        if (maybeSolid.size() == before) continue;
+        i = following ? solidSlot[following] - 1 : maybeSolid.size();
     }
     // One-way platforms hold only while a move asks for them.
     if (!gMovementFlags.landOnOneWayPlatforms) return false;
