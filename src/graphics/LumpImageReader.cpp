@@ -142,6 +142,7 @@ Texture* VeskoLumpManager::ExtractBitmap(const char* name)
     texture->SetOffset(image->offsetX, image->offsetY);
     texture->SetFullSize(image->fullWidth, image->fullHeight);
     texture->SetSize(image->width, image->height);
+    NoteRowBands(texture, *image);
     texture->SetRegionCount(image->regionCount);
     for (int i = 0; i < image->regionCount; i++)
     {

@@ -1,5 +1,6 @@
 #include "graphics/Texture.h"
 
+#include "graphics/FillCuts.h"
 #include "graphics/TextureSettings.h"
 #include "graphics/TextureUpload.h"
 #include "scripting/DataLibrary.h"
@@ -7,11 +8,12 @@
 #include <GL/gl.h>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 Texture::Texture()
     : flipT(false), offsetX(0), offsetY(0), width(0), height(0), fullWidth(0), fullHeight(0), ownsGLName(true),
       glName(0), lists{0, 0, 0, 0}, tiled(false), tileColumns(0), tileRows(0), tileSize(0), tiles(nullptr),
-      regionCount(0), regions(nullptr)
+      regionCount(0), regions(nullptr), sampling{}
 {
 }
 
@@ -81,7 +83,14 @@ void Texture::InitWithGLTexture(unsigned name)
     offsetX = offsetY = width = height = fullWidth = fullHeight = 0;
     ownsGLName = true;
     glName = name;
+    rowBands.clear();
     if (glName != 0) ReadSizeFromGL();
+}
+
+void Texture::SetRowBands(std::vector<RowBand> bands, const TextureSettings& settings)
+{
+    rowBands = std::move(bands);
+    sampling = settings;
 }
 
 void Texture::LoadFromFile(const char* path)
@@ -139,6 +148,7 @@ void Texture::SetGLTexture(unsigned name, bool owns)
     if (name == 0) return;
     glName = name;
     ownsGLName = owns;
+    rowBands.clear();
     ReadSizeFromGL();
     DeleteLists();
 }
@@ -185,18 +195,19 @@ void Texture::DrawFlipped(int x, int y, int flags)
     float oy = static_cast<float>(y + (v ? fullHeight - height - offsetY : offsetY));
     glTranslatef(ox, oy, 0);
     int index = h + 2 * v;
+    float sLeft = h ? 1.0f : 0.0f;
+    float sRight = 1.0f - sLeft;
+    bool swapT = (v != 0) != flipT;
+    float tTop = swapT ? 0.0f : 1.0f;
+    float tBottom = 1.0f - tTop;
+    float w = static_cast<float>(width), hh = static_cast<float>(height);
+    ObserveQuad(*this, 0, 0, w, hh, sLeft, sRight, tTop, tBottom);
     if (lists[index] != 0)
     {
         glCallList(lists[index]);
     }
     else
     {
-        float sLeft = h ? 1.0f : 0.0f;
-        float sRight = 1.0f - sLeft;
-        bool swapT = (v != 0) != flipT;
-        float tTop = swapT ? 0.0f : 1.0f;
-        float tBottom = 1.0f - tTop;
-        float w = static_cast<float>(width), hh = static_cast<float>(height);
         lists[index] = glGenLists(1);
         glNewList(lists[index], GL_COMPILE_AND_EXECUTE);
         glBindTexture(GL_TEXTURE_2D, glName);

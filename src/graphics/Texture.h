@@ -1,8 +1,11 @@
 #pragma once
 
+#include "graphics/RowBands.h"
 #include "graphics/TextureRegion.h"
+#include "graphics/TextureSettings.h"
 
 #include <cstdint>
+#include <vector>
 
 class DataLibrary;
 
@@ -50,6 +53,13 @@ public:
     // Replaces the GL texture; a non-zero name drops the compiled lists.
     void SetGLTexture(unsigned name, bool owns);
 
+    // What the texture's rows hold and how it was set to be sampled, known
+    // for the pictures whose texels were at hand when uploaded (the fill
+    // cuts use them); empty when unknown. A new GL texture forgets them.
+    void SetRowBands(std::vector<RowBand> bands, const TextureSettings& settings);
+    const std::vector<RowBand>& GetRowBands() const { return rowBands; }
+    const TextureSettings& GetSampling() const { return sampling; }
+
     void SetRegionCount(int n);
     // Region i from two packed pairs of 16-bit values, low half first.
     void SetRegionFromPairs(int i, uint32_t first, uint32_t second);
@@ -92,6 +102,8 @@ private:
     unsigned** tiles;
     int regionCount;
     TextureRegion* regions;
+    std::vector<RowBand> rowBands;
+    TextureSettings sampling;
 };
 
 // DataLibrary entry deleter.

@@ -1,0 +1,57 @@
+// The load reference: a program of Allegro and OpenGL alone, none of the
+// engine, that does the least the game must do to show its first frame:
+// it starts Allegro, opens a window as the game opens its own, uploads the
+// same textures the game holds (read back from the game into a file:
+// TextureSnapshot, the pictures and the font atlases, same sizes, formats
+// and texels), clears the window and flips.
+//
+//   load_reference --textures=FILE --size=WIDTHxHEIGHT
+//
+// Reports once, after the flip, on the descriptor its parent names (or on
+// standard output): "frame RSS HWM" with its resident memory and its peak
+// in KiB; the parent times it from before it starts to that report.
+
+#include "BareWindow.h"
+#include "BenchProcess.h"
+#include "TextureSnapshot.h"
+
+#include <allegro5/allegro.h>
+#include <allegro5/allegro_opengl.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv)
+{
+    std::string file = ArgumentValue(argc, argv, "textures", "");
+    int width = 0, height = 0;
+    if (file.empty() || sscanf(ArgumentValue(argc, argv, "size", "").c_str(), "%dx%d", &width, &height) != 2)
+    {
+        fprintf(stderr, "load_reference: give --textures=FILE and --size=WIDTHxHEIGHT\n");
+        return 2;
+    }
+    if (!OpenBareWindow(width, height)) return 1;
+    std::vector<unsigned> names;
+    {
+        // The texels are the GL's once uploaded, as the game's are.
+        std::vector<SnapshotTexture> textures;
+        if (!ReadTextures(file, &textures))
+        {
+            fprintf(stderr, "load_reference: cannot read %s\n", file.c_str());
+            return 1;
+        }
+        for (const SnapshotTexture& texture : textures)
+        {
+            names.push_back(UploadTexture(texture));
+            if (names.back() == 0)
+            {
+                fprintf(stderr, "load_reference: a %dx%d texture did not upload\n", texture.width, texture.height);
+                return 1;
+            }
+        }
+    }
+    DrawBareFrame();
+    ReportToParent("frame " + std::to_string(StatusKiB("VmRSS")) + " " + std::to_string(StatusKiB("VmHWM")) + "\n");
+    return 0;
+}
