@@ -5,11 +5,12 @@
 // TextureSnapshot, the pictures and the font atlases, same sizes, formats
 // and texels), clears the window and flips.
 //
-//   load_reference --textures=FILE --size=WIDTHxHEIGHT
+//   load_reference --textures=FILE --size=WIDTHxHEIGHT [--hold=SECONDS]
 //
 // Reports once, after the flip, on the descriptor its parent names (or on
 // standard output): "frame RSS HWM" with its resident memory and its peak
-// in KiB; the parent times it from before it starts to that report.
+// in KiB; the parent times it from before it starts to that report. With
+// --hold it stays that long afterwards, for a look at its memory maps.
 
 #include "BareWindow.h"
 #include "BenchProcess.h"
@@ -19,6 +20,7 @@
 #include <allegro5/allegro_opengl.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -53,5 +55,6 @@ int main(int argc, char** argv)
     }
     DrawBareFrame();
     ReportToParent("frame " + std::to_string(StatusKiB("VmRSS")) + " " + std::to_string(StatusKiB("VmHWM")) + "\n");
+    al_rest(atof(ArgumentValue(argc, argv, "hold", "0").c_str()));
     return 0;
 }
