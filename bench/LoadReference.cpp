@@ -3,7 +3,13 @@
 // it starts Allegro, opens a window as the game opens its own, uploads the
 // same textures the game holds (read back from the game into a file:
 // TextureSnapshot, the pictures and the font atlases, same sizes, formats
-// and texels), clears the window and flips.
+// and texels), and shows its first picture as the game shows its first
+// splash page: the window cleared, the largest picture drawn over it as one
+// quad in the engine's base state (depth test, blending, alpha test), and
+// the flip. (Under the software renderer the first textured quad compiles
+// the renderer's code for it, which costs time and resident memory; a
+// program that only cleared its window would not show that it had loaded
+// anything.)
 //
 //   load_reference --textures=FILE --size=WIDTHxHEIGHT [--hold=SECONDS]
 //
@@ -35,6 +41,8 @@ int main(int argc, char** argv)
     }
     if (!OpenBareWindow(width, height)) return 1;
     std::vector<unsigned> names;
+    unsigned largest = 0;
+    long long largestArea = -1;
     {
         // The texels are the GL's once uploaded, as the game's are.
         std::vector<SnapshotTexture> textures;
@@ -51,9 +59,15 @@ int main(int argc, char** argv)
                 fprintf(stderr, "load_reference: a %dx%d texture did not upload\n", texture.width, texture.height);
                 return 1;
             }
+            long long area = static_cast<long long>(texture.width) * texture.height;
+            if (!texture.compressed && area > largestArea)
+            {
+                largestArea = area;
+                largest = names.back();
+            }
         }
     }
-    DrawBareFrame();
+    DrawPictureFrame(largest, width, height);
     ReportToParent("frame " + std::to_string(StatusKiB("VmRSS")) + " " + std::to_string(StatusKiB("VmHWM")) + "\n");
     al_rest(atof(ArgumentValue(argc, argv, "hold", "0").c_str()));
     return 0;

@@ -7,13 +7,14 @@
 
 #include <GL/gl.h>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <utility>
 
 Texture::Texture()
     : flipT(false), offsetX(0), offsetY(0), width(0), height(0), fullWidth(0), fullHeight(0), ownsGLName(true),
       glName(0), lists{0, 0, 0, 0}, tiled(false), tileColumns(0), tileRows(0), tileSize(0), tiles(nullptr),
-      regionCount(0), regions(nullptr), sampling{}
+      regionCount(0), regions(nullptr), rowBandsPending(false), sampling{}
 {
 }
 
@@ -84,13 +85,45 @@ void Texture::InitWithGLTexture(unsigned name)
     ownsGLName = true;
     glName = name;
     rowBands.clear();
+    rowBandsPending = false;
     if (glName != 0) ReadSizeFromGL();
 }
 
 void Texture::SetRowBands(std::vector<RowBand> bands, const TextureSettings& settings)
 {
     rowBands = std::move(bands);
+    rowBandsPending = false;
     sampling = settings;
+}
+
+void Texture::SetSampling(const TextureSettings& settings)
+{
+    rowBands.clear();
+    rowBandsPending = glName != 0;
+    sampling = settings;
+}
+
+const std::vector<RowBand>& Texture::GetRowBands() const
+{
+    if (!rowBandsPending) return rowBands;
+    rowBandsPending = false;
+    GLint bound = 0, format = 0, w = 0, h = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glBindTexture(GL_TEXTURE_2D, glName);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+    // Only texels as they were uploaded: 8-bit RGBA.
+    if ((format == GL_RGBA8 || format == GL_RGBA) && w > 0 && h > 0 && h == height)
+    {
+        std::vector<uint8_t> texels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        rowBands = FindRowBands(texels.data(), w, h);
+    }
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    return rowBands;
 }
 
 void Texture::LoadFromFile(const char* path)
@@ -149,6 +182,7 @@ void Texture::SetGLTexture(unsigned name, bool owns)
     glName = name;
     ownsGLName = owns;
     rowBands.clear();
+    rowBandsPending = false;
     ReadSizeFromGL();
     DeleteLists();
 }

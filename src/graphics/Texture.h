@@ -53,11 +53,16 @@ public:
     // Replaces the GL texture; a non-zero name drops the compiled lists.
     void SetGLTexture(unsigned name, bool owns);
 
-    // What the texture's rows hold and how it was set to be sampled, known
-    // for the pictures whose texels were at hand when uploaded (the fill
-    // cuts use them); empty when unknown. A new GL texture forgets them.
+    // What the texture's rows hold and how it was set to be sampled, for
+    // the fill cuts. Given at the upload of a picture whose texels are at
+    // hand (a chunk layer), or read back from GL the first time they are
+    // asked for once the sampling is known (SetSampling: the pictures of
+    // lump files, of which only the few drawn as background packs are ever
+    // asked); empty when unknown or compressed. A new GL texture forgets
+    // them.
     void SetRowBands(std::vector<RowBand> bands, const TextureSettings& settings);
-    const std::vector<RowBand>& GetRowBands() const { return rowBands; }
+    void SetSampling(const TextureSettings& settings);
+    const std::vector<RowBand>& GetRowBands() const;
     const TextureSettings& GetSampling() const { return sampling; }
 
     void SetRegionCount(int n);
@@ -102,7 +107,9 @@ private:
     unsigned** tiles;
     int regionCount;
     TextureRegion* regions;
-    std::vector<RowBand> rowBands;
+    // Read back on first use when only the sampling was given.
+    mutable std::vector<RowBand> rowBands;
+    mutable bool rowBandsPending;
     TextureSettings sampling;
 };
 
