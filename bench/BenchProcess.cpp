@@ -147,6 +147,23 @@ ChildRun RunProgram(const std::string& program, const std::vector<std::string>& 
     return run;
 }
 
+PairedRun RunPaired(int repetition, const std::vector<std::string>& gameArguments, const std::string& reference,
+                    const std::vector<std::string>& referenceArguments)
+{
+    PairedRun run;
+    if (repetition % 2)
+    {
+        run.game = RunChild(gameArguments);
+        run.reference = RunProgram(reference, referenceArguments);
+    }
+    else
+    {
+        run.reference = RunProgram(reference, referenceArguments);
+        run.game = RunChild(gameArguments);
+    }
+    return run;
+}
+
 void ReportToParent(const std::string& text)
 {
     const char* fd = getenv("PELLU_BENCH_REPORT_FD");

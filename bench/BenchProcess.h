@@ -41,6 +41,16 @@ struct ChildRun
 ChildRun RunChild(const std::vector<std::string>& arguments);
 // The same with another program.
 ChildRun RunProgram(const std::string& program, const std::vector<std::string>& arguments);
+// The game (this program with its arguments) and a reference program, run
+// one after the other, the reference first in even repetitions, so that
+// neither always meets the caches the other leaves.
+struct PairedRun
+{
+    ChildRun game;
+    ChildRun reference;
+};
+PairedRun RunPaired(int repetition, const std::vector<std::string>& gameArguments, const std::string& reference,
+                    const std::vector<std::string>& referenceArguments);
 // In the child: writes the text to the parent; nothing when run alone.
 void ReportToParent(const std::string& text);
 // The program's own path, for RunChild.

@@ -374,10 +374,9 @@ bool MeasureSize(const ScratchGame& game, const std::string& level, const Size& 
     std::vector<double> ratio, wallRatio, uncutRatio;
     for (int i = 0; i < repetitions; i++)
     {
-        ChildRun first = i % 2 ? RunChild(gameArgs) : RunProgram(reference, referenceArgs);
-        ChildRun second = i % 2 ? RunProgram(reference, referenceArgs) : RunChild(gameArgs);
-        const ChildRun& referenceRun = i % 2 ? second : first;
-        const ChildRun& gameRun = i % 2 ? first : second;
+        PairedRun run = RunPaired(i, gameArgs, reference, referenceArgs);
+        const ChildRun& referenceRun = run.reference;
+        const ChildRun& gameRun = run.game;
         FrameFigures r, g, u;
         if (!referenceRun.ok || !gameRun.ok || !ParseFrameReport(referenceRun.report, &r) ||
             !ParseFrameReport(gameRun.report, &g))

@@ -44,23 +44,9 @@ public:
 
     bool Upload()
     {
-        for (const SnapshotTexture& texture : scene.textures)
-        {
-            names.push_back(UploadTexture(texture));
-            if (names.back() == 0)
-            {
-                fprintf(stderr, "frame_reference: texture %zu (%dx%d) did not upload\n", names.size() - 1,
-                        texture.width, texture.height);
-                return false;
-            }
-        }
+        if (!UploadTextures("frame_reference", scene.textures, &names)) return false;
         glGenTextures(1, &copy);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glEnable(GL_ALPHA_TEST);
-        glAlphaFunc(GL_GREATER, 0.0f);
+        SetBaseGLState();
         return true;
     }
 
@@ -107,7 +93,7 @@ public:
 
 private:
     FrameScene scene;
-    std::vector<GLuint> names;
+    std::vector<unsigned> names;
     GLuint copy = 0;
 };
 }

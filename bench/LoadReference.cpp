@@ -51,19 +51,15 @@ int main(int argc, char** argv)
             fprintf(stderr, "load_reference: cannot read %s\n", file.c_str());
             return 1;
         }
-        for (const SnapshotTexture& texture : textures)
+        if (!UploadTextures("load_reference", textures, &names)) return 1;
+        // Shown first: the largest picture.
+        for (size_t i = 0; i < textures.size(); i++)
         {
-            names.push_back(UploadTexture(texture));
-            if (names.back() == 0)
-            {
-                fprintf(stderr, "load_reference: a %dx%d texture did not upload\n", texture.width, texture.height);
-                return 1;
-            }
-            long long area = static_cast<long long>(texture.width) * texture.height;
-            if (!texture.compressed && area > largestArea)
+            long long area = static_cast<long long>(textures[i].width) * textures[i].height;
+            if (!textures[i].compressed && area > largestArea)
             {
                 largestArea = area;
-                largest = names.back();
+                largest = names[i];
             }
         }
     }

@@ -110,10 +110,9 @@ int main(int argc, char** argv)
     std::vector<double> loaded, started, ratio;
     for (int i = 0; i < repetitions; i++)
     {
-        ChildRun first = i % 2 ? RunChild(gameArgs) : RunProgram(reference, referenceArgs);
-        ChildRun second = i % 2 ? RunProgram(reference, referenceArgs) : RunChild(gameArgs);
-        const ChildRun& referenceRun = i % 2 ? second : first;
-        const ChildRun& gameRun = i % 2 ? first : second;
+        PairedRun run = RunPaired(i, gameArgs, reference, referenceArgs);
+        const ChildRun& referenceRun = run.reference;
+        const ChildRun& gameRun = run.game;
         if (!referenceRun.ok || !gameRun.ok)
         {
             fprintf(stderr, "startup_benchmark: repetition %d failed\n", i + 1);

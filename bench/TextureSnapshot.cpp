@@ -178,6 +178,21 @@ unsigned UploadTexture(const SnapshotTexture& t)
     return name;
 }
 
+bool UploadTextures(const char* program, const std::vector<SnapshotTexture>& textures, std::vector<unsigned>* names)
+{
+    for (const SnapshotTexture& texture : textures)
+    {
+        names->push_back(UploadTexture(texture));
+        if (names->back() == 0)
+        {
+            fprintf(stderr, "%s: texture %zu (%dx%d) did not upload\n", program, names->size() - 1, texture.width,
+                    texture.height);
+            return false;
+        }
+    }
+    return true;
+}
+
 long long TextureBytes(const std::vector<SnapshotTexture>& textures)
 {
     long long bytes = 0;

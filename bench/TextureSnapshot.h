@@ -34,5 +34,8 @@ bool ReadTextures(const std::string& path, std::vector<SnapshotTexture>* texture
 
 // A new texture of the same format, size, texels and sampling; 0 on failure.
 unsigned UploadTexture(const SnapshotTexture& texture);
+// Every one of them, their new names in order; false, with a message
+// naming the program, at the first that fails.
+bool UploadTextures(const char* program, const std::vector<SnapshotTexture>& textures, std::vector<unsigned>* names);
 // The texels' bytes of all of them.
 long long TextureBytes(const std::vector<SnapshotTexture>& textures);
