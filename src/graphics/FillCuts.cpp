@@ -118,11 +118,12 @@ bool QuadCuts::Plan(const Texture& texture, float x0, float y0, float x1, float 
     viewportX = viewport[0];
     viewportWidth = viewport[2];
     int viewLeft = viewport[0], viewRight = viewport[0] + viewport[2];
-    // Columns whose pixel centres lie surely inside, and those that may.
-    coverLeft = std::max(viewLeft, static_cast<int>(std::ceil(xLow - 0.5f + kMargin)));
-    coverRight = std::min(viewRight, static_cast<int>(std::floor(xHigh - 0.5f - kMargin)) + 1);
-    touchLeft = std::max(viewLeft, static_cast<int>(std::floor(xLow - 0.5f - kMargin)));
-    touchRight = std::min(viewRight, static_cast<int>(std::ceil(xHigh - 0.5f + kMargin)) + 1);
+    // Columns whose pixel centres (column + 0.5) lie surely inside, and
+    // those that may.
+    coverLeft = std::max(viewLeft, static_cast<int>(std::ceil(xLow + kMargin - 0.5f)));
+    coverRight = std::min(viewRight, static_cast<int>(std::ceil(xHigh - kMargin - 0.5f)));
+    touchLeft = std::max(viewLeft, static_cast<int>(std::ceil(xLow - kMargin - 0.5f)));
+    touchRight = std::min(viewRight, static_cast<int>(std::ceil(xHigh + kMargin - 0.5f)));
 
     bool sBeyondEdges = s0 < 0.0f || s0 > 1.0f || s1 < 0.0f || s1 > 1.0f;
     std::vector<RowFill> sampled = SampledRowFills(bands, texture.GetSampling(), sBeyondEdges);
@@ -135,6 +136,10 @@ bool QuadCuts::Plan(const Texture& texture, float x0, float y0, float x1, float 
     for (int row = firstRow; row < lastRow; row++)
     {
         float centre = static_cast<float>(row) + 0.5f;
+        // Only a row whose pixel centres lie surely inside the quad is
+        // covered by it.
+        solidRows.push_back(false);
+        bool inside = centre >= low + kMargin && centre <= high - kMargin;
         RowFill fill;
         if (centre < low - kMargin || centre > high + kMargin)
         {
@@ -152,9 +157,8 @@ bool QuadCuts::Plan(const Texture& texture, float x0, float y0, float x1, float 
         if (fill == ROW_CLEAR && !dropsClear) fill = ROW_MIXED;
         if (fill == ROW_SOLID && !replaces) fill = ROW_MIXED;
         fills.push_back(fill);
+        solidRows.back() = fill == ROW_SOLID && inside;
     }
-    solidRows.assign(fills.size(), false);
-    for (size_t i = 0; i < fills.size(); i++) solidRows[i] = fills[i] == ROW_SOLID;
     planned = !fills.empty();
     return planned;
 }
