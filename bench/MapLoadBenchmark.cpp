@@ -297,7 +297,9 @@ int main(int argc, char** argv)
         ->Unit(benchmark::kMillisecond)
         ->ComputeStatistics("min", Smallest)
         ->ComputeStatistics("max", Largest);
+    // Each iteration plays the 90 ticks of the intro, frames and all.
     benchmark::RegisterBenchmark(("LoadAndFirstFrame/" + gMap.path).c_str(), LoadAndFirstFrame)
+        ->Iterations(3)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
         ->ComputeStatistics("min", Smallest)

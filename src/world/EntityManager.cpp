@@ -54,7 +54,11 @@ NamedListNode* EntityManager::FirstNode()
 
 bool EntityManager::IsPendingRemoval(const RootEntity* entity) const
 {
-    return !pendingSet.empty() && pendingSet.count(entity) != 0;
+    if (pendingRemovals.empty()) return false;
+    // A few are looked through faster than hashed.
+    if (pendingRemovals.size() <= 16)
+        return std::find(pendingRemovals.begin(), pendingRemovals.end(), entity) != pendingRemovals.end();
+    return pendingSet.count(entity) != 0;
 }
 
 void EntityManager::AddEntity(const char* name, RootEntity* entity, ListDeleter deleter)
@@ -77,8 +81,14 @@ void EntityManager::DropFromSolid(const RootEntity* entity)
     if (slot == solidSlot.end()) return;
     maybeSolid[slot->second] = nullptr;
     solidSlot.erase(slot);
-    if (++emptySolidSlots * 2 < maybeSolid.size()) return;
-    // Closed up in order: the order in which entities are asked stays.
+    emptySolidSlots++;
+    // Entities that come and go while nothing asks leave no trail of slots.
+    if (solidWalks == 0 && emptySolidSlots > 64 && emptySolidSlots * 2 > maybeSolid.size()) CloseUpSolid();
+}
+
+void EntityManager::CloseUpSolid()
+{
+    // In order: the order in which entities are asked stays.
     size_t kept = 0;
     for (RootEntity* candidate : maybeSolid)
     {
@@ -223,23 +233,21 @@ bool EntityManager::IsSolidAt(int x, int y)
 {
     // Every pixel that anything moving looks at comes here: only entities
     // that may have a solid area are asked, and only inside its bounds. By
-    // index, as an entity's answer may add or remove entities.
-    for (size_t i = 0; i < maybeSolid.size(); i++)
+    // index, as an entity's answer may add or remove entities. The slots of
+    // entities that left are closed up before a walk, never during one (an
+    // entity's answer may ask again).
+    if (emptySolidSlots > 0 && solidWalks == 0) CloseUpSolid();
+    solidWalks++;
+    bool solid = false;
+    for (size_t i = 0; i < maybeSolid.size() && !solid; i++)
     {
         RootEntity* entity = maybeSolid[i];
         if (!entity || entity->IsOutsideSolidBounds(x, y) || IsPendingRemoval(entity)) continue;
-        if (entity->IsSolidAt(x, y)) return true;
-        if (!entity->HasNoSolidArea()) continue;
-        // Closing up the slots may move the rest: go on from where the
-        // next one now stands.
-        size_t next = i + 1;
-        while (next < maybeSolid.size() && !maybeSolid[next]) next++;
-        RootEntity* following = next < maybeSolid.size() ? maybeSolid[next] : nullptr;
-        size_t before = maybeSolid.size();
-        DropFromSolid(entity);
-        if (maybeSolid.size() == before) continue;
-        i = following ? solidSlot[following] - 1 : maybeSolid.size();
+        if (entity->IsSolidAt(x, y)) solid = true;
+        else if (entity->HasNoSolidArea()) DropFromSolid(entity);
     }
+    solidWalks--;
+    if (solid) return true;
     // One-way platforms hold only while a move asks for them.
     if (!gMovementFlags.landOnOneWayPlatforms) return false;
     NamedList* ladders = GetSpecialList("Ladder List");

@@ -115,10 +115,12 @@ private:
     // IsSolidAt has answered for it). An entity that leaves the latter
     // leaves an empty slot, found through solidSlot, so that clearing a map
     // of thousands of entities is not a shift of the rest for each; the
-    // slots are closed up once half of them are empty.
+    // slots are closed up at the next question, or once they are half.
     std::unordered_map<int, RootEntity*> byId;
     std::vector<RootEntity*> maybeSolid;
     std::unordered_map<const RootEntity*, size_t> solidSlot;
     size_t emptySolidSlots = 0;
+    int solidWalks = 0;
     void DropFromSolid(const RootEntity* entity);
+    void CloseUpSolid();
 };
