@@ -11,7 +11,7 @@
 // its enemy at once (untimed), so twice the count of entities stand in the
 // list beside the player. Timed: the reload, which deletes them all and
 // runs the script that places the spawn points again. Each repetition
-// times every count once, in turns. Printed: each repetition, the min /
+// times every count in turns, the fastest of three reloads each. Printed: each repetition, the min /
 // median / max of the reload and of its time per enemy at each count, and
 // of the time per enemy at each count against that at the smallest: 1 for
 // a reload linear in its entities (bound 1.5), about the ratio of the
@@ -36,6 +36,7 @@
 namespace
 {
 const double kLinearBound = 1.5;
+const int kTries = 3;
 
 std::string CrowdScript(int count, const GeneratedMap& map)
 {
@@ -57,12 +58,12 @@ std::string CrowdScript(int count, const GeneratedMap& map)
 int SpawnAll()
 {
     NamedList* list = GetEntityManager()->GetEntityList();
-    int points = list->GetCount();
-    for (int i = 0; i < points; i++)
-    {
-        SpawnPoint* point = dynamic_cast<SpawnPoint*>(static_cast<RootEntity*>(list->GetAt(i)));
-        if (point && point->GetSpawnedId() == 0) point->Spawn();
-    }
+    // The points first: spawning appends the enemies to the list.
+    std::vector<SpawnPoint*> points;
+    for (void* data = list->Begin(); data; data = list->Next())
+        if (SpawnPoint* point = dynamic_cast<SpawnPoint*>(static_cast<RootEntity*>(data))) points.push_back(point);
+    for (SpawnPoint* point : points)
+        if (point->GetSpawnedId() == 0) point->Spawn();
     return list->GetCount();
 }
 
@@ -126,11 +127,17 @@ int main(int argc, char** argv)
             {
                 if (!play.EnterMap(name.c_str())) return 1;
             }
-            entities[i] = SpawnAll();
-            double start = WallSeconds();
-            bool loaded = maps->LoadMapFile(name.c_str());
-            double seconds = WallSeconds() - start;
-            if (!loaded) return 1;
+            // The fastest of a few: what the shared machine leaves of it.
+            double seconds = 0;
+            for (int k = 0; k < kTries; k++)
+            {
+                entities[i] = SpawnAll();
+                double start = WallSeconds();
+                bool loaded = maps->LoadMapFile(name.c_str());
+                double took = WallSeconds() - start;
+                if (!loaded) return 1;
+                if (k == 0 || took < seconds) seconds = took;
+            }
             milliseconds[i].push_back(1000 * seconds);
             perEnemy[i].push_back(1e6 * seconds / counts[i]);
             against[i].push_back(perEnemy[i].back() / perEnemy[0].back());
