@@ -146,6 +146,47 @@ TEST(VeskoSocket, UnknownPacketsAreDumpedWithoutReadingPastThem)
     }
 }
 
+// The peer's text went into the log raw: a line end in it forged whole log
+// lines, and terminal escape sequences passed through.
+TEST(VeskoSocket, ThePeersTextReachesTheLogWithItsUnprintableBytesEscaped)
+{
+    struct Case
+    {
+        int type;
+        std::string contents;
+        std::string printed;
+    } cases[] = {
+        {3, "Tool\nVeskoSocket:  forged line\x1b[2J", "Connecter has identified itself as Tool\\nVeskoSocket:  "
+                                                      "forged line\\x1b[2J\n"},
+        {3, "back\\slash\r\t", "Connecter has identified itself as back\\\\slash\\r\\t\n"},
+        {7, Bytes("a\x7f\xff\x9b" "b\0hidden", 12), "VeskoSocket:  Unknown packet read!  Contents:\n Length: 18\n"
+                                                  " Type: 7\n Contents: a\\x7f\\xff\\x9bb\n"},
+        // Every byte escaped at full length: nothing is cut off.
+        {3, std::string(258, '\x01'), "Connecter has identified itself as " + [] {
+             std::string all;
+             for (int i = 0; i < 258; i++) all += "\\x01";
+             return all;
+         }() + "\n"},
+    };
+    for (const Case& c : cases)
+    {
+        LoopbackPeer peer;
+        VeskoSocket socket;
+        ASSERT_TRUE(ConnectToPeer(socket, peer));
+        StderrCapture capture;
+        ASSERT_TRUE(peer.WritePacket(static_cast<uint16_t>(c.type), c.contents));
+        ASSERT_TRUE(UpdateWhenReadable(socket));
+        EXPECT_EQ(capture.Text(), c.printed);
+    }
+    // The name itself is kept as the peer sent it.
+    LoopbackPeer peer;
+    VeskoSocket socket;
+    ASSERT_TRUE(ConnectToPeer(socket, peer));
+    ASSERT_TRUE(peer.WritePacket(3, "A\nB"));
+    ASSERT_TRUE(UpdateWhenReadable(socket));
+    EXPECT_STREQ(socket.GetPeerName(), "A\nB");
+}
+
 TEST(VeskoSocket, PacketsAreRebuiltFromTheStream)
 {
     LoopbackPeer peer;
