@@ -24,6 +24,13 @@ and markers, which are air for the terrain (water, between two water cells):
 Markers are numbered in reading order (rows top to bottom, each row left to
 right); runs of o, c, m and t in one row make one object, and a run of t
 continues down while the rows below repeat it.
+
+The HUD strip covers the bottom 28 pixels of the picture, so the ground must
+show above it: on a map one screen high, every floor's top at y 144 (grid
+row 12) or higher, or else the header line "bounds minX minY maxX maxY"
+gives camera bounds that keep the view low enough (e.g. "bounds 0 12 480
+192" shows a floor at y 156 where one at 144 would be). The test
+MapFloorsTest holds every map to it.
 """
 
 import math
