@@ -1,7 +1,6 @@
 // The title menu of the real game as the window shows it, read from the back
 // buffer: the options' labels, drawn with our own menu font, end before the
 // volume gauges that stand at x 70.
-#include "graphics/Viewport.h"
 #include "gui/GUISLevelSelect.h"
 #include "support/Playthrough.h"
 
@@ -20,17 +19,9 @@ protected:
     // pixel of the menu font: its glyphs' cream or their ink shadow.
     bool HasGlyphPixel(int x, int y0, int y1) const
     {
-        const Viewport& v = GetViewport();
-        const int top = FrameHeight() - v.y - v.height;
-        for (int y = top + y0 * v.height / 180; y < top + y1 * v.height / 180; y++)
-        {
-            for (int wx = v.x + x * v.width / 240; wx < v.x + (x + 1) * v.width / 240; wx++)
-            {
-                FixturePixel p = PixelAt(wx, y);
-                if (Near(p, 244, 234, 210) || Near(p, 28, 24, 38)) return true;
-            }
-        }
-        return false;
+        return CountLogicalPixels(x, y0, x + 1, y1, [](FixturePixel p) {
+                   return Near(p, 244, 234, 210) || Near(p, 28, 24, 38);
+               }) > 0;
     }
 
     static bool Near(FixturePixel p, int r, int g, int b)

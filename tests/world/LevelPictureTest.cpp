@@ -3,7 +3,6 @@
 // must show its texts whole. With the environment variable PELLU_PICTURE
 // naming a file, the level's frame is written there as a PNG
 // (scripts/picture makes the README's picture this way).
-#include "graphics/Viewport.h"
 #include "gui/GUISFlightMeter.h"
 #include "support/Playthrough.h"
 #include "support/PngWriter.h"
@@ -20,19 +19,6 @@ namespace
 {
 class LevelPictureTest : public PlaythroughFixture
 {
-protected:
-    // The window pixels in the logical rectangle [x0, x1) by [y0, y1) that
-    // pass the test.
-    int CountPixels(int x0, int y0, int x1, int y1, bool (*test)(FixturePixel)) const
-    {
-        const Viewport& v = GetViewport();
-        const int top = FrameHeight() - v.y - v.height;
-        int count = 0;
-        for (int y = top + y0 * v.height / 180; y < top + y1 * v.height / 180; y++)
-            for (int x = v.x + x0 * v.width / 240; x < v.x + x1 * v.width / 240; x++)
-                if (test(PixelAt(x, y))) count++;
-        return count;
-    }
 };
 
 bool IsLit(FixturePixel p)
@@ -99,10 +85,10 @@ TEST_F(LevelPictureTest, TheEndingShowsItsLastLineWholeWithoutTheHUD)
 
     EXPECT_FALSE(GetFlightMeter()->IsVisible());
     // None of the HUD's hearts or its stamp in the bottom 28 rows.
-    EXPECT_EQ(CountPixels(0, 152, 240, 180, IsHUDRed), 0);
+    EXPECT_EQ(CountLogicalPixels(0, 152, 240, 180, IsHUDRed), 0);
     // "Press any key..." stands on y 155 from x 40: its letters show above
     // the HUD's top edge at y 152 and below it, down to their feet.
-    EXPECT_GT(CountPixels(50, 144, 120, 152, IsLit), 100);
-    EXPECT_GT(CountPixels(50, 152, 120, 156, IsLit), 50);
+    EXPECT_GT(CountLogicalPixels(50, 144, 120, 152, IsLit), 100);
+    EXPECT_GT(CountLogicalPixels(50, 152, 120, 156, IsLit), 50);
     EXPECT_EQ(NewErrors(), std::vector<std::string>());
 }
