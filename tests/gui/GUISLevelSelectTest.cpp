@@ -10,6 +10,7 @@
 #include "gui/GUISLevelSelect.h"
 #include "gui/GUITextLine.h"
 #include "gui/ScreenGameSupport.h"
+#include "support/FifoGuard.h"
 #include "world/MapManager.h"
 #include "world/RootExecutor.h"
 #include "world/TransitionManager.h"
@@ -133,18 +134,23 @@ TEST_F(LevelSelectTest, ASplashPageLasts61EventsAndAClickCountsTwice)
 
 TEST_F(LevelSelectTest, TheListTakesItsRowsOnceFromTheMapFolder)
 {
-    // In strcmp order of the paths: capitals first, a folder before what it
-    // holds. A four-character extension is cut; "TallyScreen" never shows.
-    WriteMaps({"A.vlf", "B.lua.vlf", "Sub/C.vlf", "TallyScreen.vlf", "abc"});
+    // In strcmp order of the paths: capitals first, what a folder holds. A
+    // four-character extension is cut; "TallyScreen" never shows. Only
+    // regular files are rows: neither a folder (one named like a map gave
+    // a row without a name) nor a named pipe.
+    WriteMaps({"A.vlf", "B.lua.vlf", "Sub/C.vlf", "TallyScreen.vlf", "abc", "Forest1.vlf/Inside/"});
+    FifoGuard pipes;
+    ASSERT_TRUE(pipes.Make("Data/Maps/Pipe.vlf"));
     Startup();
     ASSERT_TRUE(BootGame());
-    Texts want = {"A", "B.lua", "", "C", "abc"};
+    Texts want = {"A", "B.lua", "C", "abc"};
     want.resize(GUISLevelSelect::kRowCount, " ");
     EXPECT_EQ(RowTexts(), want);
-    EXPECT_EQ(select->GetLevelCount(), 5);
+    EXPECT_EQ(select->GetLevelCount(), 4);
+    EXPECT_EQ(pipes.ReadersLetGo(), 0);
     for (int i = 0; i < GUISLevelSelect::kRowCount; i++)
     {
-        bool level = i < 5;
+        bool level = i < 4;
         EXPECT_EQ(select->GetRowButton(i)->GetOwnVisible(), level) << i;
         const char* map = select->GetRowMap(i)->GetMap();
         if (level) EXPECT_STREQ(map, want[i].c_str()) << i;
