@@ -76,8 +76,8 @@ bool PictureFits(long long width, long long height, PictureCheck* check)
     if (most > INT_MAX / 4) most = INT_MAX / 4;
     // Sides up to the limit keep the product within range.
     if (width > 0 && height > 0 && width <= most && height <= most && width * height <= most) return true;
-    SetReason(check, "it is %lli by %lli pixels, more than the %lli of the largest texture the graphics driver holds",
-              width, height, most);
+    SetReason(check, "it is %lli by %lli pixels, more than the %lli pixels of the largest texture the graphics "
+              "driver holds", width, height, most);
     return false;
 }
 

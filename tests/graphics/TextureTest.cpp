@@ -233,7 +233,8 @@ TEST_F(TextureTest, PicturesLargerThanTheLargestTextureAreRefused)
         EXPECT_EQ(texture.GetWidth(), c.loads ? c.w : 0);
         const std::string refusal = "Cannot load the picture " + std::string(c.file) + ": it is " +
                                     std::to_string(c.w) + " by " + std::to_string(c.h) +
-                                    " pixels, more than the 16 of the largest texture the graphics driver holds\n";
+                                    " pixels, more than the 16 pixels of the largest texture the graphics driver "
+                                    "holds\n";
         EXPECT_EQ(text.find(refusal) != std::string::npos, !c.loads) << text;
     }
     EXPECT_TRUE(PictureFits(4, 4));
