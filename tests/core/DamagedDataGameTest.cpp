@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace
@@ -60,15 +59,6 @@ std::string HugePng(uint32_t width, uint32_t height)
 class DamagedDataGameTest : public GameFixture
 {
 protected:
-    void MakeMap(const std::string& name)
-    {
-        ASSERT_TRUE(WritePicture("back.png", 16, 16, [](int, int) { return FixturePixel{90, 90, 90, 255}; }));
-        ASSERT_TRUE(WritePicture("clip.png", 16, 16, [](int, int) { return FixturePixel{255, 255, 255, 255}; }));
-        mkdir((Folder() + "/Data").c_str(), 0755);
-        mkdir((Folder() + "/Data/Maps").c_str(), 0755);
-        ASSERT_TRUE(MakeLumpFile("Data/Maps/" + name + ".vlf --map-back back.png --map-clip clip.png --chunk 8x8"));
-    }
-
     void MakeFolder(const std::string& path)
     {
         Write(path + "/Inside.txt", "");
@@ -109,7 +99,7 @@ protected:
 
 TEST_F(DamagedDataGameTest, PipesInPlaceOfDataFilesNeverHoldTheGame)
 {
-    MakeMap("Forest2");
+    ASSERT_TRUE(MakeSolidMap("Forest2"));
     FifoGuard pipes;
     const char* const startupPipes[] = {
         "Data/Scripts/Startup.lua", "Shaders/PaletteSwap.frag", "Data/ZizurOvoro.ttf",
@@ -161,7 +151,7 @@ TEST_F(DamagedDataGameTest, PipesInPlaceOfDataFilesNeverHoldTheGame)
 
 TEST_F(DamagedDataGameTest, FoldersInPlaceOfDataFilesAreNamedWithTheReason)
 {
-    MakeMap("Forest2");
+    ASSERT_TRUE(MakeSolidMap("Forest2"));
     // A shader source that is a folder once took start-up down.
     MakeFolder("Shaders/PaletteSwap.vert");
     MakeFolder("Data/Maps/Forest1.vlf");

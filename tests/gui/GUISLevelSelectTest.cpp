@@ -16,7 +16,6 @@
 #include "world/TransitionManager.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
@@ -42,14 +41,7 @@ protected:
         for (const std::string& name : names) Write("Data/Maps/" + name, "");
     }
 
-    void WriteMap(const std::string& name)
-    {
-        ASSERT_TRUE(WritePicture("back.png", 16, 16, [](int, int) { return FixturePixel{90, 90, 90, 255}; }));
-        ASSERT_TRUE(WritePicture("clip.png", 16, 16, [](int, int) { return FixturePixel{255, 255, 255, 255}; }));
-        mkdir((Folder() + "/Data").c_str(), 0755);
-        mkdir((Folder() + "/Data/Maps").c_str(), 0755);
-        ASSERT_TRUE(MakeLumpFile("Data/Maps/" + name + ".vlf --map-back back.png --map-clip clip.png --chunk 8x8"));
-    }
+    void WriteMap(const std::string& name) { ASSERT_TRUE(MakeSolidMap(name)); }
 
     void Startup(const std::string& more = "")
     {
