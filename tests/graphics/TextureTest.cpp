@@ -70,6 +70,16 @@ TEST_F(TextureTest, DrawsUprightMirroredAndTrimmed)
     EXPECT_TRUE(PixelIs(326, 200, 255, 255, 255));
     EXPECT_TRUE(PixelIs(304, 200, 0, 0, 0));
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    // An IMAGE lump can give the most negative trim offset: the mirrored
+    // origin is worked out without overflowing (found by the picture fuzzer)
+    // and the picture lands far outside the window.
+    texture.SetOffset(INT_MIN, INT_MIN);
+    glClear(GL_COLOR_BUFFER_BIT);
+    for (int flags = 0; flags < 4; flags++) texture.DrawFlipped(0, 0, flags);
+    texture.PushOffset();
+    texture.PopOffset();
+    EXPECT_TRUE(PixelIs(0, 0, 0, 0, 0));
 }
 
 TEST_F(TextureTest, ListsCompileOnFirstUseOfEachMirrorCombination)
