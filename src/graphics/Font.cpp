@@ -2,6 +2,7 @@
 
 #include "graphics/Projection.h"
 #include "graphics/Texture.h"
+#include "graphics/TextureSettings.h"
 #include "platform/DataFile.h"
 
 #include <GL/gl.h>
@@ -215,9 +216,17 @@ void Font::BuildAtlas()
     int height = static_cast<int>(packer.Height());
     atlasHeight = static_cast<float>(height);
     if (height <= 0) return;
+    // Glyphs thousands of pixels high (a damaged font's) would ask for an
+    // atlas of gigabytes that no texture could take: without an atlas the
+    // glyphs are drawn one by one.
+    if (height > gMaxTextureSize)
+    {
+        fprintf(stderr, "Cannot build a glyph atlas of %ix%i pixels: it is higher than the largest texture the "
+                "graphics driver holds (%i)\n", kAtlasWidth, height, gMaxTextureSize);
+        return;
+    }
 
     unsigned char* texels = static_cast<unsigned char*>(calloc(static_cast<size_t>(kAtlasWidth) * height, 4));
-    // Without an atlas the glyphs are drawn one by one from FreeType.
     if (!texels)
     {
         fprintf(stderr, "Cannot build a glyph atlas of %ix%i pixels: out of memory\n", kAtlasWidth, height);
