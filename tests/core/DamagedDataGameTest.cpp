@@ -107,7 +107,8 @@ TEST_F(DamagedDataGameTest, PipesInPlaceOfDataFilesNeverHoldTheGame)
         "Data/Graphics/Loading/MVBackground.png",
     };
     const char* const laterPipes[] = {"Saves/Unlocks.vkf", "Data/Maps/Forest1.vlf", "Data/Scripts/Maps/Forest2.lua",
-                                      "Data/Pictures.vlf", "Data/Picture.png",      "Data/Boom.wav"};
+                                      "Data/Pictures.vlf", "Data/Picture.png",      "Data/Boom.wav",
+                                      "Data/Scripts.vlf"};
     for (const char* path : startupPipes) ASSERT_TRUE(pipes.Make(path)) << path;
     for (const char* path : laterPipes) ASSERT_TRUE(pipes.Make(path)) << path;
 
@@ -130,7 +131,8 @@ TEST_F(DamagedDataGameTest, PipesInPlaceOfDataFilesNeverHoldTheGame)
                        "VLF_Open('Data/Pictures.vlf')\n"
                        "DL_AddPath('Root/Images/Test/All/')\n"
                        "DL_LoadBitmap('Data/Picture.png', 'Root/Images/Test/All/Picture')\n"
-                       "AudioManager_Register('Boom', 'AsSound', 'AsSample', 'Data/Boom.wav')\n"));
+                       "AudioManager_Register('Boom', 'AsSound', 'AsSample', 'Data/Boom.wav')\n"
+                       "LM_BootTarballMode('Data/Scripts.vlf')\n"));
     MapManager* maps = GetMapManager();
     EXPECT_FALSE(maps->LoadMapFile("Forest1"));
     // The map is there; only its script is a pipe.
@@ -141,6 +143,8 @@ TEST_F(DamagedDataGameTest, PipesInPlaceOfDataFilesNeverHoldTheGame)
                   "VeskoLumpManager:  Error, could not read Data/Pictures.vlf (not a regular file)");
     ExpectOneLine("Data/Picture.png", "Cannot load the picture Data/Picture.png: not a regular file");
     ExpectOneLine("Data/Boom.wav", "AudioManager:  Error loading sample Data/Boom.wav.");
+    ExpectOneLine("Data/Scripts.vlf", "VeskoLumpManager:  Error, could not read Data/Scripts.vlf (not a regular file)",
+                  true);
     ExpectOneLine("Data/Maps/Forest1.vlf",
                   "VeskoLumpManager:  Error, could not read Data/Maps/Forest1.vlf (not a regular file)", true);
     ExpectOneLine("Data/Scripts/Maps/Forest2.lua",
