@@ -2,6 +2,8 @@
 // little-endian, with nothing else in the file.
 #include "actors/PlayerTarrow.h"
 
+#include "platform/DataFile.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -31,9 +33,16 @@ bool PlayerTarrow::IsLevelUnlocked(int n) const
 void PlayerTarrow::ReadUnlocks(const char* path)
 {
     if (!path) return;
-    FILE* file = fopen(path, "rb");
+    DataFileError openError;
+    FILE* file = OpenDataFile(path, &openError);
     // No save yet: the mask stays as it is.
-    if (!file) return;
+    if (!file && openError.missing) return;
+    if (!file)
+    {
+        fprintf(stderr, "Player::ReadUnlocks:  Cannot read %s (%s), the unlocks stay as they were\n", path,
+                openError.reason);
+        return;
+    }
     // The mask is the first two bytes; whatever follows them is not ours to
     // judge, and refusing it would let the next unlock overwrite progress.
     unsigned char bytes[2];

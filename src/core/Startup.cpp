@@ -37,6 +37,7 @@
 #include "graphics/LoadInterrupt.h"
 #include "graphics/TextureScript.h"
 #include "graphics/TextureSettings.h"
+#include "graphics/TextureUpload.h"
 #include "graphics/VeskoAnimationScript.h"
 #include "graphics/VeskoFileSystem.h"
 #include "graphics/VeskoFileSystemScript.h"
@@ -334,12 +335,21 @@ void PostProcess()
 
     DebugPrint("Loading tray icon.\n");
     // The icon stays loaded for the life of the process.
-    ALLEGRO_BITMAP* icon = al_load_bitmap("Data/Graphics/Icon.png");
+    const char* const iconPath = "Data/Graphics/Icon.png";
+    PictureCheck check;
+    ALLEGRO_BITMAP* icon = CheckPictureFile(iconPath, &check) ? al_load_bitmap(iconPath) : nullptr;
+    if (icon && !PictureFits(al_get_bitmap_width(icon), al_get_bitmap_height(icon), &check))
+    {
+        al_destroy_bitmap(icon);
+        icon = nullptr;
+    }
     if (icon && e->display) al_set_display_icon(e->display, icon);
-    else if (!icon && !al_filename_exists("Data/Graphics/Icon.png"))
-        fprintf(stderr, "Error, Data/Graphics/Icon.png not found, cannot set the Tray Icon.\n");
+    else if (!icon && check.missing)
+        fprintf(stderr, "Error, %s not found, cannot set the Tray Icon.\n", iconPath);
+    else if (!icon && check.reason[0])
+        fprintf(stderr, "Error, %s could not be read (%s), cannot set the Tray Icon.\n", iconPath, check.reason);
     else if (!icon)
-        fprintf(stderr, "Error, Data/Graphics/Icon.png could not be read as an image, cannot set the Tray Icon.\n");
+        fprintf(stderr, "Error, %s could not be read as an image, cannot set the Tray Icon.\n", iconPath);
 
     LoadInterruptHook();
 

@@ -199,11 +199,12 @@ void DisplayManager::CreateProgram(const char* name)
 void DisplayManager::LoadShader(const char* name, const char* path, bool vertex)
 {
     if (!name || !path || !HaveShaderEntryPoints()) return;
-    char* source = ReadTextFile(path);
+    const char* why = nullptr;
+    char* source = ReadTextFile(path, &why);
     if (!source)
     {
         // Compiling an empty source would only produce an unusable shader.
-        DebugForcePrint("Shader source %s could not be read; shader %s is not built\n", path, name);
+        DebugForcePrint("Shader source %s could not be read (%s); shader %s is not built\n", path, why, name);
         return;
     }
     unsigned shader = gGL.glCreateShader(vertex ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER);

@@ -5,6 +5,7 @@
 #include "core/TextHelpers.h"
 #include "graphics/FileBuffer.h"
 #include "graphics/QuietPrintLevel.h"
+#include "platform/DataFile.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -44,9 +45,11 @@ void VeskoLumpManager::Open(const char* newPath)
     Close();
     open = true;
     buffer = new FileBuffer();
-    if (!buffer->Load(newPath))
+    DataFileError error;
+    if (!buffer->Load(newPath, &error))
     {
-        fprintf(stderr, "VeskoLumpManager:  Error, could not find %s\n", newPath);
+        if (error.missing) fprintf(stderr, "VeskoLumpManager:  Error, could not find %s\n", newPath);
+        else fprintf(stderr, "VeskoLumpManager:  Error, could not read %s (%s)\n", newPath, error.reason);
         Close();
         return;
     }

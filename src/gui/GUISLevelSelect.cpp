@@ -16,6 +16,7 @@
 #include "gui/GUILibraryLookup.h"
 #include "gui/GUIManager.h"
 #include "gui/GUITextLine.h"
+#include "platform/DataFile.h"
 #include "scripting/DataLibrary.h"
 #include "world/RootExecutor.h"
 
@@ -198,6 +199,8 @@ void GUISLevelSelect::FillRows()
                 rowButtons[n]->Hide();
                 break;
             }
+            // A folder or a pipe named like a map is no map.
+            if (!IsRegularFile(entry->path)) continue;
             char* name = ExtractFileName(entry->path);
             size_t length = strlen(name);
             if (length >= 4 && name[length - 4] == '.') name[length - 4] = '\0';

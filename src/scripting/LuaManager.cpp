@@ -6,6 +6,7 @@
 #include "core/ListDeleters.h"
 #include "core/NamedList.h"
 #include "core/TextHelpers.h"
+#include "platform/DataFile.h"
 #include "scripting/LuaManagerScript.h"
 #include "scripting/ScriptHelpers.h"
 
@@ -131,11 +132,7 @@ char* TakeDumpBuffer(int* size)
 
 bool FileExists(const char* path)
 {
-    if (!path) return false;
-    FILE* file = fopen(path, "rb");
-    if (!file) return false;
-    fclose(file);
-    return true;
+    return CheckDataFile(path);
 }
 
 bool NormalizeScriptPath(const char* path, char* out, int capacity)
@@ -298,6 +295,14 @@ bool LuaManager::LoadScript(const char* path)
     }
 
     bypassTarballOnce = false;
+    // Lua would open a named pipe and wait on it; a missing file is left to
+    // Lua's own message.
+    DataFileError error;
+    if (!CheckDataFile(path, &error) && !error.missing)
+    {
+        if (!ScriptSilenceFlag) fprintf(stderr, "Lua Error during Loading: cannot open %s: %s\n", path, error.reason);
+        return false;
+    }
     // Source text only: Lua does not verify compiled code, and a damaged
     // chunk would crash the game. Nothing writes compiled scripts to disk.
     int result = luaL_loadfilex(state, path, "t");

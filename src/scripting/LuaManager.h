@@ -132,7 +132,7 @@ private:
 
 LuaManager* GetLuaManager();
 
-// True when the file can be opened for reading.
+// True when the file is a regular file that can be opened for reading.
 bool FileExists(const char* path);
 // Copies path into out (capacity bytes, always terminated), removing every
 // ".." component together with the component before it. False when the

@@ -7,6 +7,7 @@
 #include "core/NamedList.h"
 #include "core/TextHelpers.h"
 #include "graphics/VeskoLumpManager.h"
+#include "platform/DataFile.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -161,7 +162,7 @@ bool LuaManager::PrecompileScript(const char* path)
     lua_pop(state, 1);
 
     fprintf(stderr, "Error, %s not compiled yet. Compiling...\n", global);
-    FILE* in = fopen(path, "rb");
+    FILE* in = OpenDataFile(path);
     if (!in)
     {
         fprintf(stderr, "Error, couldn't open the file for reading!\n");
@@ -205,7 +206,10 @@ bool LuaManager::PrecompileScript(const char* path)
 void LuaManager::BootTarballMode(const char* path)
 {
     ClearTarballScripts();
-    if (!path || !FileExists(path)) return;
+    // Only a file that is not there ends this in silence: one that is there
+    // but cannot be read is named by the lump manager, with the reason.
+    DataFileError error;
+    if (!path || (!CheckDataFile(path, &error) && error.missing)) return;
     VeskoLumpManager* lumps = GetVeskoLumpManager();
     if (lumps) lumps->Open(path);
     if (!lumps || !lumps->IsFileOpen())

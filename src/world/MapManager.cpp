@@ -10,6 +10,7 @@
 #include "graphics/LoadInterrupt.h"
 #include "graphics/VeskoLumpManager.h"
 #include "gui/GUIManager.h"
+#include "platform/DataFile.h"
 #include "scripting/DataLibrary.h"
 #include "scripting/LuaManager.h"
 #include "world/Camera.h"
@@ -21,22 +22,20 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <sys/stat.h>
 
 namespace
 {
 const char* const kMapScriptFolder = "Data/Scripts/Maps/";
 
-// A script is looked for on the disk, and only a regular file counts: a
-// folder of that name opens for reading too.
+// A script is looked for on the disk, and only a regular file counts. One
+// that is there but cannot be read is named with the reason; a missing one
+// is passed over as before.
 bool ScriptFileExists(const std::string& path)
 {
-    FILE* file = fopen(path.c_str(), "rb");
-    if (!file) return false;
-    struct stat info;
-    bool regular = fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode);
-    fclose(file);
-    return regular;
+    DataFileError error;
+    if (CheckDataFile(path.c_str(), &error)) return true;
+    if (!error.missing) DebugForcePrint("Cannot read the map script %s: %s\n", path.c_str(), error.reason);
+    return false;
 }
 
 void SetLoadingScreenSuppressed(bool on)

@@ -10,12 +10,12 @@
 #include "gui/GUISLevelSelect.h"
 #include "gui/GUITextLine.h"
 #include "gui/ScreenGameSupport.h"
+#include "support/FifoGuard.h"
 #include "world/MapManager.h"
 #include "world/RootExecutor.h"
 #include "world/TransitionManager.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -42,14 +42,7 @@ protected:
         for (const std::string& name : names) Write("Data/Maps/" + name, "");
     }
 
-    void WriteMap(const std::string& name)
-    {
-        ASSERT_TRUE(WritePicture("back.png", 16, 16, [](int, int) { return FixturePixel{90, 90, 90, 255}; }));
-        ASSERT_TRUE(WritePicture("clip.png", 16, 16, [](int, int) { return FixturePixel{255, 255, 255, 255}; }));
-        mkdir((Folder() + "/Data").c_str(), 0755);
-        mkdir((Folder() + "/Data/Maps").c_str(), 0755);
-        ASSERT_TRUE(MakeLumpFile("Data/Maps/" + name + ".vlf --map-back back.png --map-clip clip.png --chunk 8x8"));
-    }
+    void WriteMap(const std::string& name) { ASSERT_TRUE(MakeSolidMap(name)); }
 
     void Startup(const std::string& more = "")
     {
@@ -150,18 +143,23 @@ TEST_F(LevelSelectTest, ASplashPageLasts61EventsAndAClickCountsTwice)
 
 TEST_F(LevelSelectTest, TheListTakesItsRowsOnceFromTheMapFolder)
 {
-    // In strcmp order of the paths: capitals first, a folder before what it
-    // holds. A four-character extension is cut; "TallyScreen" never shows.
-    WriteMaps({"A.vlf", "B.lua.vlf", "Sub/C.vlf", "TallyScreen.vlf", "abc"});
+    // In strcmp order of the paths: capitals first, what a folder holds. A
+    // four-character extension is cut; "TallyScreen" never shows. Only
+    // regular files are rows: neither a folder (one named like a map gave
+    // a row without a name) nor a named pipe.
+    WriteMaps({"A.vlf", "B.lua.vlf", "Sub/C.vlf", "TallyScreen.vlf", "abc", "Forest1.vlf/Inside/"});
+    FifoGuard pipes;
+    ASSERT_TRUE(pipes.Make("Data/Maps/Pipe.vlf"));
     Startup();
     ASSERT_TRUE(BootGame());
-    Texts want = {"A", "B.lua", "", "C", "abc"};
+    Texts want = {"A", "B.lua", "C", "abc"};
     want.resize(GUISLevelSelect::kRowCount, " ");
     EXPECT_EQ(RowTexts(), want);
-    EXPECT_EQ(select->GetLevelCount(), 5);
+    EXPECT_EQ(select->GetLevelCount(), 4);
+    EXPECT_EQ(pipes.ReadersLetGo(), 0);
     for (int i = 0; i < GUISLevelSelect::kRowCount; i++)
     {
-        bool level = i < 5;
+        bool level = i < 4;
         EXPECT_EQ(select->GetRowButton(i)->GetOwnVisible(), level) << i;
         const char* map = select->GetRowMap(i)->GetMap();
         if (level) EXPECT_STREQ(map, want[i].c_str()) << i;

@@ -215,6 +215,16 @@ bool GameFixture::MakeLumpFile(const std::string& arguments)
     return code == 0;
 }
 
+bool GameFixture::MakeSolidMap(const std::string& name)
+{
+    auto grey = [](int, int) { return FixturePixel{90, 90, 90, 255}; };
+    auto solid = [](int, int) { return FixturePixel{255, 255, 255, 255}; };
+    if (!WritePicture("back.png", 16, 16, grey) || !WritePicture("clip.png", 16, 16, solid)) return false;
+    mkdir((Folder() + "/Data").c_str(), 0755);
+    mkdir((Folder() + "/Data/Maps").c_str(), 0755);
+    return MakeLumpFile("Data/Maps/" + name + ".vlf --map-back back.png --map-clip clip.png --chunk 8x8");
+}
+
 bool GameFixture::Boot(const std::vector<std::string>& switches)
 {
     std::vector<std::string> words = {"pellu"};

@@ -70,6 +70,9 @@ protected:
     // Runs vlfmake in the game folder with the arguments (shell words), e.g.
     // "Data/Maps/Forest1.vlf --map-back back.png --map-clip clip.png".
     bool MakeLumpFile(const std::string& arguments);
+    // "Data/Maps/<name>.vlf": a grey map of 16 by 16 pixels, solid all over,
+    // in chunks of 8 by 8.
+    bool MakeSolidMap(const std::string& name);
 
     // The seed of the C library's random numbers after every Boot.
     static const unsigned kRandomSeed = 20;
