@@ -2,7 +2,7 @@
 // check and then every reader over every lump (map information with its
 // chunk grid, image, collision mask, palette and script lumps).
 
-#include "core/EngineRecord.h"
+#include "engine/EngineRecord.h"
 #include "graphics/ImageData.h"
 #include "graphics/PaletteSwap.h"
 #include "graphics/VeskoLumpManager.h"

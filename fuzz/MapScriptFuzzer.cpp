@@ -9,11 +9,11 @@
 // manager's update alone, which only counts them), then 30 game-gear ticks
 // run the actors, without frames.
 
-#include "core/EngineRecord.h"
-#include "core/Gears.h"
-#include "core/LoopState.h"
-#include "core/MainLoop.h"
-#include "core/Startup.h"
+#include "engine/EngineRecord.h"
+#include "engine/Gears.h"
+#include "engine/LoopState.h"
+#include "engine/MainLoop.h"
+#include "engine/Startup.h"
 #include "scripting/DataLibrary.h"
 #include "world/MapManager.h"
 

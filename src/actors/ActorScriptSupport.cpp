@@ -1,8 +1,8 @@
 #include "actors/ActorScriptSupport.h"
 
-#include "core/EngineRecord.h"
 #include "core/RootObject.h"
 #include "core/Truncate.h"
+#include "engine/EngineRecord.h"
 #include "world/EntityManager.h"
 #include "world/RootEntity.h"
 

@@ -1,7 +1,7 @@
 #include "actors/BossStun.h"
 
 #include "actors/PlayerTarrow.h"
-#include "core/EngineRecord.h"
+#include "engine/EngineRecord.h"
 
 bool BossStun::Stomp(int ticks)
 {

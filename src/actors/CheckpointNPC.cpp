@@ -1,8 +1,8 @@
 #include "actors/CheckpointNPC.h"
 
 #include "actors/PlayerTarrow.h"
-#include "core/EngineRecord.h"
 #include "core/TextHelpers.h"
+#include "engine/EngineRecord.h"
 #include "graphics/Texture.h"
 #include "graphics/VeskoAnimation.h"
 #include "gui/GUILibraryLookup.h"

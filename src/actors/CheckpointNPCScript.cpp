@@ -1,8 +1,8 @@
 #include "actors/CheckpointNPCScript.h"
 
 #include "actors/CheckpointNPC.h"
-#include "core/EngineRecord.h"
 #include "core/ListDeleters.h"
+#include "engine/EngineRecord.h"
 #include "scripting/DataLibrary.h"
 #include "scripting/ScriptProperty.h"
 #include "world/EntityManager.h"

@@ -1,7 +1,7 @@
 #include "actors/DamageZone.h"
 
 #include "actors/PlayerTarrow.h"
-#include "core/EngineRecord.h"
+#include "engine/EngineRecord.h"
 
 DamageZone::DamageZone() : lifetime(0)
 {

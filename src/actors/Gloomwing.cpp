@@ -2,8 +2,8 @@
 
 #include "actors/PlayerTarrow.h"
 #include "audio/AudioManager.h"
-#include "core/EngineRecord.h"
 #include "core/Geometry.h"
+#include "engine/EngineRecord.h"
 #include "graphics/Texture.h"
 #include "world/MapManager.h"
 

@@ -1,8 +1,8 @@
 #include "actors/GoalPost.h"
 
 #include "actors/PlayerTarrow.h"
-#include "core/EngineRecord.h"
 #include "core/Geometry.h"
+#include "engine/EngineRecord.h"
 #include "graphics/Texture.h"
 #include "graphics/VeskoAnimation.h"
 #include "gui/GUILibraryLookup.h"

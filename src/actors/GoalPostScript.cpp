@@ -1,8 +1,8 @@
 #include "actors/GoalPostScript.h"
 
 #include "actors/GoalPost.h"
-#include "core/EngineRecord.h"
 #include "core/ListDeleters.h"
+#include "engine/EngineRecord.h"
 #include "scripting/ScriptProperty.h"
 #include "world/EntityManager.h"
 

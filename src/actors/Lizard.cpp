@@ -1,8 +1,8 @@
 #include "actors/Lizard.h"
 
 #include "actors/PlayerTarrow.h"
-#include "core/EngineRecord.h"
 #include "core/Truncate.h"
+#include "engine/EngineRecord.h"
 #include "graphics/Texture.h"
 #include "world/MapManager.h"
 #include "world/TerrainMover.h"

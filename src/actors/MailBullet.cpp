@@ -2,9 +2,9 @@
 
 #include "actors/RootEnemy.h"
 #include "audio/AudioManager.h"
-#include "core/EngineRecord.h"
 #include "core/Geometry.h"
 #include "core/NamedList.h"
+#include "engine/EngineRecord.h"
 #include "graphics/Texture.h"
 #include "scripting/DataLibrary.h"
 #include "world/Camera.h"

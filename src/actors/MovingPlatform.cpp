@@ -1,9 +1,9 @@
 #include "actors/MovingPlatform.h"
 
 #include "actors/PlayerTarrow.h"
-#include "core/EngineRecord.h"
 #include "core/NamedList.h"
 #include "core/Truncate.h"
+#include "engine/EngineRecord.h"
 
 #include <cmath>
 #include <cstdlib>

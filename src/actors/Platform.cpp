@@ -1,10 +1,10 @@
 #include "actors/Platform.h"
 
 #include "actors/PlayerTarrow.h"
-#include "core/EngineRecord.h"
 #include "core/Geometry.h"
 #include "core/OptionsManager.h"
 #include "core/TextHelpers.h"
+#include "engine/EngineRecord.h"
 #include "graphics/Texture.h"
 #include "graphics/VeskoAnimation.h"
 #include "scripting/DataLibrary.h"

@@ -3,8 +3,8 @@
 #include "actors/PlayerTarrow.h"
 
 #include "core/DebugPrint.h"
-#include "core/EngineRecord.h"
 #include "core/OptionsManager.h"
+#include "engine/EngineRecord.h"
 #include "graphics/Projection.h"
 #include "graphics/Texture.h"
 #include "graphics/VeskoAnimation.h"

@@ -1,8 +1,8 @@
 #include "actors/PlayerTarrowScript.h"
 
 #include "actors/PlayerTarrow.h"
-#include "core/EngineRecord.h"
 #include "core/Truncate.h"
+#include "engine/EngineRecord.h"
 #include "graphics/VeskoAnimation.h"
 #include "scripting/DataLibrary.h"
 #include "scripting/ScriptProperty.h"

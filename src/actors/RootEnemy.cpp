@@ -1,9 +1,9 @@
 #include "actors/RootEnemy.h"
 
 #include "actors/PlayerTarrow.h"
-#include "core/EngineRecord.h"
 #include "core/Geometry.h"
 #include "core/Truncate.h"
+#include "engine/EngineRecord.h"
 #include "graphics/Texture.h"
 #include "world/Camera.h"
 #include "world/MapManager.h"

@@ -1,6 +1,6 @@
 #include "actors/Skitterling.h"
 
-#include "core/EngineRecord.h"
+#include "engine/EngineRecord.h"
 #include "graphics/DisplayManager.h"
 #include "graphics/PaletteSwap.h"
 #include "graphics/Texture.h"

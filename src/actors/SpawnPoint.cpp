@@ -9,9 +9,9 @@
 #include "actors/Skitterling.h"
 #include "actors/Spider.h"
 #include "actors/TimberWolf.h"
-#include "core/EngineRecord.h"
 #include "core/Geometry.h"
 #include "core/Truncate.h"
+#include "engine/EngineRecord.h"
 #include "world/Camera.h"
 #include "world/EntityManager.h"
 

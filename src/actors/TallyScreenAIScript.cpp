@@ -1,8 +1,8 @@
 #include "actors/TallyScreenAIScript.h"
 
 #include "actors/TallyScreenAI.h"
-#include "core/EngineRecord.h"
 #include "core/ListDeleters.h"
+#include "engine/EngineRecord.h"
 #include "scripting/ScriptProperty.h"
 #include "world/EntityManager.h"
 

@@ -1,7 +1,7 @@
 #include "actors/TimberWolf.h"
 
-#include "core/EngineRecord.h"
 #include "core/Truncate.h"
+#include "engine/EngineRecord.h"
 #include "graphics/Texture.h"
 #include "world/Camera.h"
 #include "world/MapManager.h"

@@ -1,9 +1,9 @@
 #include "actors/WarpZone.h"
 
 #include "actors/PlayerTarrow.h"
-#include "core/EngineRecord.h"
 #include "core/Geometry.h"
 #include "core/TextHelpers.h"
+#include "engine/EngineRecord.h"
 #include "graphics/Texture.h"
 #include "gui/GUISDialogueScreen.h"
 #include "world/MapManager.h"

@@ -1,6 +1,6 @@
 #include "actors/WaterZone.h"
 
-#include "core/EngineRecord.h"
+#include "engine/EngineRecord.h"
 #include "graphics/Texture.h"
 #include "world/Camera.h"
 

@@ -1,9 +1,9 @@
 #include "actors/ZoneTrigger.h"
 
 #include "actors/PlayerTarrow.h"
-#include "core/EngineRecord.h"
 #include "core/Geometry.h"
 #include "core/TextHelpers.h"
+#include "engine/EngineRecord.h"
 #include "scripting/DataLibrary.h"
 #include "scripting/LuaManager.h"
 

@@ -1,10 +1,10 @@
 #include "core/ControlManager.h"
 
 #include "core/DebugPrint.h"
-#include "core/EngineRecord.h"
 #include "core/ListDeleters.h"
 #include "core/NamedList.h"
 #include "core/TextHelpers.h"
+#include "engine/EngineRecord.h"
 
 #include <cstdio>
 #include <cstdlib>

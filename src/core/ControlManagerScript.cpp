@@ -3,7 +3,7 @@
 #include "core/ControlManagerScript.h"
 
 #include "core/ControlManager.h"
-#include "core/EngineRecord.h"
+#include "engine/EngineRecord.h"
 #include "scripting/ScriptProperty.h"
 
 #include <lua.hpp>

@@ -1,8 +1,8 @@
 #include "core/DebugPrint.h"
 
-#include "core/EngineRecord.h"
 #include "core/NamedList.h"
 #include "core/OptionsManager.h"
+#include "engine/EngineRecord.h"
 
 #include <cstdarg>
 #include <cstdio>

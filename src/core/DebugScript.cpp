@@ -4,8 +4,8 @@
 #include "core/DebugScript.h"
 
 #include "core/DebugPrint.h"
-#include "core/EngineRecord.h"
 #include "core/EventDrain.h"
+#include "engine/EngineRecord.h"
 #include "scripting/ScriptProperty.h"
 
 #include <allegro5/allegro.h>

@@ -2,9 +2,9 @@
 // start-up scripts) each fails as with a wrong argument list.
 #include "core/OptionsManagerScript.h"
 
-#include "core/EngineRecord.h"
 #include "core/NamedList.h"
 #include "core/OptionsManager.h"
+#include "engine/EngineRecord.h"
 #include "scripting/ScriptProperty.h"
 
 #include <cstdio>

@@ -1,10 +1,10 @@
 #include "graphics/DisplayManager.h"
 
-#include "core/EngineRecord.h"
+#include "core/DebugPrint.h"
 #include "core/NamedList.h"
 #include "core/OptionsManager.h"
-#include "core/DebugPrint.h"
 #include "core/TextHelpers.h"
+#include "engine/EngineRecord.h"
 #include "graphics/GLEntryPoints.h"
 #include "graphics/GLEnumerations.h"
 #include "graphics/TextFile.h"

@@ -1,7 +1,7 @@
 #include "graphics/LoadInterrupt.h"
 
 #include "core/DebugPrint.h"
-#include "core/EngineRecord.h"
+#include "engine/EngineRecord.h"
 #include "graphics/Projection.h"
 #include "graphics/Texture.h"
 #include "graphics/TextureSettings.h"

@@ -1,9 +1,9 @@
 #include "graphics/PaletteSwap.h"
 
-#include "core/EngineRecord.h"
 #include "core/ListDeleters.h"
 #include "core/NamedList.h"
 #include "core/TextHelpers.h"
+#include "engine/EngineRecord.h"
 #include "graphics/DisplayManager.h"
 #include "graphics/GLEntryPoints.h"
 

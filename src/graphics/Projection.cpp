@@ -1,6 +1,6 @@
 #include "graphics/Projection.h"
 
-#include "core/EngineRecord.h"
+#include "engine/EngineRecord.h"
 #include "graphics/Viewport.h"
 
 #include <GL/gl.h>

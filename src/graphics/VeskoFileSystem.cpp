@@ -1,9 +1,9 @@
 #include "graphics/VeskoFileSystem.h"
 
 #include "core/DebugPrint.h"
-#include "core/EngineRecord.h"
 #include "core/NamedList.h"
 #include "core/TextHelpers.h"
+#include "engine/EngineRecord.h"
 
 #include <algorithm>
 #include <allegro5/allegro.h>

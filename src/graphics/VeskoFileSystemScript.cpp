@@ -1,7 +1,7 @@
 #include "graphics/VeskoFileSystemScript.h"
 
-#include "core/EngineRecord.h"
 #include "core/NamedList.h"
+#include "engine/EngineRecord.h"
 #include "graphics/VeskoFileSystem.h"
 #include "scripting/ScriptProperty.h"
 

@@ -1,8 +1,8 @@
 #include "graphics/VeskoLumpManager.h"
 
 #include "core/DebugPrint.h"
-#include "core/EngineRecord.h"
 #include "core/TextHelpers.h"
+#include "engine/EngineRecord.h"
 #include "graphics/FileBuffer.h"
 #include "graphics/QuietPrintLevel.h"
 

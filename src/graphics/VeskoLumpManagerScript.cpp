@@ -1,6 +1,6 @@
 #include "graphics/VeskoLumpManagerScript.h"
 
-#include "core/EngineRecord.h"
+#include "engine/EngineRecord.h"
 #include "graphics/VeskoLumpManager.h"
 #include "scripting/ScriptProperty.h"
 

@@ -1,7 +1,7 @@
 #include "graphics/Viewport.h"
 
-#include "core/EngineRecord.h"
 #include "core/OptionsManager.h"
+#include "engine/EngineRecord.h"
 
 namespace
 {

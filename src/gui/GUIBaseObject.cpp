@@ -1,10 +1,10 @@
 #include "gui/GUIBaseObject.h"
 
 #include "core/DebugPrint.h"
-#include "core/EngineRecord.h"
 #include "core/Geometry.h"
 #include "core/NamedList.h"
 #include "core/Truncate.h"
+#include "engine/EngineRecord.h"
 #include "graphics/Color.h"
 #include "graphics/Projection.h"
 #include "gui/GUIManager.h"

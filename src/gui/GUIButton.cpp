@@ -1,8 +1,8 @@
 #include "gui/GUIButton.h"
 
-#include "core/EngineRecord.h"
 #include "core/NamedList.h"
 #include "core/Truncate.h"
+#include "engine/EngineRecord.h"
 #include "graphics/Projection.h"
 #include "graphics/Texture.h"
 #include "graphics/VeskoAnimation.h"

@@ -2,9 +2,9 @@
 
 #include "core/ControlManager.h"
 #include "core/DebugPrint.h"
-#include "core/EngineRecord.h"
 #include "core/NamedList.h"
 #include "core/Truncate.h"
+#include "engine/EngineRecord.h"
 #include "graphics/Projection.h"
 #include "gui/GUIAnimation.h"
 #include "gui/GUIBaseObject.h"

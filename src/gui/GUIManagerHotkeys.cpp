@@ -4,10 +4,10 @@
 
 #include "core/ControlManager.h"
 #include "core/DebugPrint.h"
-#include "core/EngineRecord.h"
-#include "core/Gears.h"
 #include "core/OptionsManager.h"
 #include "debuglink/SocketManager.h"
+#include "engine/EngineRecord.h"
+#include "engine/Gears.h"
 #include "graphics/DisplayManager.h"
 #include "gui/GUIBaseObject.h"
 #include "gui/GUIConsole.h"

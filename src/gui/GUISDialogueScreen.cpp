@@ -2,9 +2,9 @@
 
 #include "audio/AudioManager.h"
 #include "core/ControlManager.h"
-#include "core/EngineRecord.h"
 #include "core/NamedList.h"
 #include "core/TextHelpers.h"
+#include "engine/EngineRecord.h"
 #include "graphics/DrawPrimitives.h"
 #include "graphics/Font.h"
 #include "graphics/Projection.h"

@@ -1,7 +1,7 @@
 #include "gui/GUISFlightMeter.h"
 
 #include "actors/PlayerTarrow.h"
-#include "core/EngineRecord.h"
+#include "engine/EngineRecord.h"
 #include "graphics/Projection.h"
 #include "graphics/Texture.h"
 #include "gui/GUILibraryLookup.h"

@@ -1,8 +1,8 @@
 #include "gui/GUIScrollBarV.h"
 
 #include "core/ControlManager.h"
-#include "core/EngineRecord.h"
 #include "core/Truncate.h"
+#include "engine/EngineRecord.h"
 #include "graphics/Projection.h"
 #include "graphics/Texture.h"
 #include "gui/GUIManager.h"

@@ -1,10 +1,10 @@
 #include "scripting/DataLibrary.h"
 
 #include "core/DebugPrint.h"
-#include "core/EngineRecord.h"
 #include "core/NamedList.h"
 #include "core/RootObject.h"
 #include "core/TextHelpers.h"
+#include "engine/EngineRecord.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 #include "scripting/DataLibraryLumpScript.h"
 
 #include "core/DebugPrint.h"
-#include "core/EngineRecord.h"
 #include "core/NamedList.h"
+#include "engine/EngineRecord.h"
 #include "graphics/PaletteSwap.h"
 #include "graphics/Texture.h"
 #include "graphics/VeskoLumpManager.h"

@@ -4,8 +4,8 @@
 #include "scripting/DataLibraryScript.h"
 
 #include "core/DebugPrint.h"
-#include "core/EngineRecord.h"
 #include "core/TextHelpers.h"
+#include "engine/EngineRecord.h"
 #include "scripting/DataLibrary.h"
 #include "scripting/DataLibraryAssetScript.h"
 #include "scripting/ScriptProperty.h"

@@ -1,8 +1,8 @@
 #include "scripting/DataList.h"
 
 #include "core/DebugPrint.h"
-#include "core/EngineRecord.h"
 #include "core/NamedList.h"
+#include "engine/EngineRecord.h"
 #include "scripting/DataLibrary.h"
 
 #include <cstddef>

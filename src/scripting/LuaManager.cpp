@@ -2,10 +2,10 @@
 
 #include "core/ConsoleCommandRegistry.h"
 #include "core/DebugPrint.h"
-#include "core/EngineRecord.h"
 #include "core/ListDeleters.h"
 #include "core/NamedList.h"
 #include "core/TextHelpers.h"
+#include "engine/EngineRecord.h"
 #include "scripting/LuaManagerScript.h"
 #include "scripting/ScriptHelpers.h"
 

@@ -2,10 +2,10 @@
 #include "scripting/LuaManager.h"
 
 #include "core/DebugPrint.h"
-#include "core/EngineRecord.h"
 #include "core/ListDeleters.h"
 #include "core/NamedList.h"
 #include "core/TextHelpers.h"
+#include "engine/EngineRecord.h"
 #include "graphics/VeskoLumpManager.h"
 
 #include <cstdio>

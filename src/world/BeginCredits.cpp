@@ -1,6 +1,6 @@
 #include "world/BeginCredits.h"
 
-#include "core/EngineRecord.h"
+#include "engine/EngineRecord.h"
 #include "world/MapManager.h"
 
 BeginCredits::BeginCredits()

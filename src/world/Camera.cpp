@@ -3,10 +3,10 @@
 #include "actors/PlayerTarrow.h"
 #include "core/ControlManager.h"
 #include "core/DebugPrint.h"
-#include "core/EngineRecord.h"
 #include "core/NamedList.h"
 #include "core/TextHelpers.h"
 #include "core/Truncate.h"
+#include "engine/EngineRecord.h"
 #include "scripting/LuaManager.h"
 #include "world/MapManager.h"
 

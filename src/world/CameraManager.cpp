@@ -1,7 +1,7 @@
 #include "world/CameraManager.h"
 
-#include "core/EngineRecord.h"
 #include "core/NamedList.h"
+#include "engine/EngineRecord.h"
 #include "world/Camera.h"
 
 void DeleteCamera(void* data)

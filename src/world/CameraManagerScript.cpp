@@ -1,6 +1,6 @@
 #include "world/CameraManagerScript.h"
 
-#include "core/EngineRecord.h"
+#include "engine/EngineRecord.h"
 #include "scripting/ScriptProperty.h"
 #include "world/CameraManager.h"
 

@@ -1,6 +1,6 @@
 #include "world/DialogueActionScript.h"
 
-#include "core/EngineRecord.h"
+#include "engine/EngineRecord.h"
 #include "scripting/DataLibrary.h"
 #include "scripting/ScriptProperty.h"
 #include "world/DialogueAction.h"

@@ -2,10 +2,10 @@
 
 #include "actors/PlayerTarrow.h"
 #include "core/DebugPrint.h"
-#include "core/EngineRecord.h"
 #include "core/NamedList.h"
 #include "debuglink/SocketManager.h"
 #include "debuglink/SocketPacket.h"
+#include "engine/EngineRecord.h"
 #include "graphics/Projection.h"
 #include "scripting/DataLibrary.h"
 #include "world/Camera.h"

@@ -1,8 +1,8 @@
 #include "world/EntityManagerScript.h"
 
-#include "core/EngineRecord.h"
 #include "core/Geometry.h"
 #include "core/NamedList.h"
+#include "engine/EngineRecord.h"
 #include "scripting/DataLibrary.h"
 #include "scripting/ScriptProperty.h"
 #include "world/EntityManager.h"

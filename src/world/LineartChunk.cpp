@@ -1,7 +1,7 @@
 #include "world/LineartChunk.h"
 
-#include "core/EngineRecord.h"
 #include "core/OptionsManager.h"
+#include "engine/EngineRecord.h"
 #include "graphics/ImageData.h"
 #include "graphics/LumpFormat.h"
 #include "graphics/Texture.h"

@@ -1,8 +1,8 @@
 #include "world/LineartLevel.h"
 
-#include "core/EngineRecord.h"
 #include "core/TextHelpers.h"
 #include "core/Truncate.h"
+#include "engine/EngineRecord.h"
 #include "graphics/LoadInterrupt.h"
 #include "graphics/Projection.h"
 #include "world/Camera.h"

@@ -1,8 +1,8 @@
 #include "world/MapBGModule.h"
 
 #include "core/DebugPrint.h"
-#include "core/EngineRecord.h"
 #include "core/NamedList.h"
+#include "engine/EngineRecord.h"
 #include "graphics/Projection.h"
 #include "graphics/Texture.h"
 #include "scripting/DataLibrary.h"

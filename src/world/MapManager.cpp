@@ -2,10 +2,10 @@
 
 #include "actors/PlayerTarrow.h"
 #include "core/DebugPrint.h"
-#include "core/EngineRecord.h"
 #include "core/EventDrain.h"
 #include "core/TextHelpers.h"
 #include "core/Truncate.h"
+#include "engine/EngineRecord.h"
 #include "graphics/Font.h"
 #include "graphics/LoadInterrupt.h"
 #include "graphics/VeskoLumpManager.h"

@@ -1,8 +1,8 @@
 #include "world/NPCsHappyEvent.h"
 
 #include "actors/CheckpointNPC.h"
-#include "core/EngineRecord.h"
 #include "core/NamedList.h"
+#include "engine/EngineRecord.h"
 #include "world/EntityManager.h"
 
 NPCsHappyEvent::NPCsHappyEvent()

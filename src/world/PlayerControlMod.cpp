@@ -1,8 +1,8 @@
 #include "world/PlayerControlMod.h"
 
 #include "actors/PlayerTarrow.h"
-#include "core/EngineRecord.h"
 #include "core/TextHelpers.h"
+#include "engine/EngineRecord.h"
 
 #include <cstdlib>
 

@@ -1,7 +1,7 @@
 #include "world/PlayerEmulateAnimation.h"
 
 #include "actors/PlayerTarrow.h"
-#include "core/EngineRecord.h"
+#include "engine/EngineRecord.h"
 
 PlayerEmulateAnimation::PlayerEmulateAnimation() : count(0), animation(-1)
 {

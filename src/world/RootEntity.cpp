@@ -1,8 +1,8 @@
 #include "world/RootEntity.h"
 
-#include "core/EngineRecord.h"
 #include "core/OptionsManager.h"
 #include "core/TextHelpers.h"
+#include "engine/EngineRecord.h"
 #include "scripting/DataList.h"
 
 #include <GL/gl.h>

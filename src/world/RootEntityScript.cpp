@@ -1,7 +1,7 @@
 #include "world/RootEntityScript.h"
 
-#include "core/EngineRecord.h"
 #include "core/Geometry.h"
+#include "engine/EngineRecord.h"
 #include "scripting/DataLibrary.h"
 #include "scripting/DataList.h"
 #include "scripting/DataListScript.h"

@@ -1,9 +1,9 @@
 #include "world/RootExecutor.h"
 
 #include "audio/AudioManager.h"
-#include "core/EngineRecord.h"
-#include "core/Gears.h"
 #include "core/TextHelpers.h"
+#include "engine/EngineRecord.h"
+#include "engine/Gears.h"
 #include "gui/GUIBaseObject.h"
 #include "gui/GUIManager.h"
 #include "world/MapManager.h"

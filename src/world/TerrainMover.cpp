@@ -1,8 +1,8 @@
 #include "world/TerrainMover.h"
 
-#include "core/EngineRecord.h"
 #include "core/Hitbox.h"
 #include "core/Truncate.h"
+#include "engine/EngineRecord.h"
 #include "world/MapManager.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "world/TransitionManager.h"
 
 #include "core/DebugPrint.h"
-#include "core/EngineRecord.h"
+#include "engine/EngineRecord.h"
 #include "graphics/Projection.h"
 #include "graphics/Viewport.h"
 #include "world/RootExecutor.h"

@@ -1,5 +1,5 @@
 #include "core/DebugPrint.h"
-#include "core/EngineRecord.h"
+#include "engine/EngineRecord.h"
 #include "graphics/DrawFixture.h"
 #include "graphics/ImageData.h"
 #include "graphics/PaletteSwap.h"

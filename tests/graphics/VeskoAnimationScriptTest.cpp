@@ -1,4 +1,4 @@
-#include "core/EngineRecord.h"
+#include "engine/EngineRecord.h"
 #include "graphics/Texture.h"
 #include "graphics/VeskoAnimation.h"
 #include "graphics/VeskoAnimationScript.h"

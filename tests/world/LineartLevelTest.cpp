@@ -1,7 +1,7 @@
 #include "world/LineartChunk.h"
 #include "world/LineartLevel.h"
 
-#include "core/EngineRecord.h"
+#include "engine/EngineRecord.h"
 #include "graphics/VeskoLumpManager.h"
 #include "support/EngineFixture.h"
 #include "support/LumpFixtures.h"

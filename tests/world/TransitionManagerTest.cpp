@@ -1,6 +1,6 @@
 // The transition manager tick by tick, its executor's ownership, restarts,
 // and the TM_ script functions.
-#include "core/EngineRecord.h"
+#include "engine/EngineRecord.h"
 #include "graphics/DrawFixture.h"
 #include "gui/GUITestSupport.h"
 #include "scripting/DataLibrary.h"

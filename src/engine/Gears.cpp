@@ -1,10 +1,10 @@
-#include "core/Gears.h"
+#include "engine/Gears.h"
 
 #include "core/ControlManager.h"
 #include "core/DebugPrint.h"
-#include "core/EngineRecord.h"
-#include "core/LoopState.h"
 #include "debuglink/SocketManager.h"
+#include "engine/EngineRecord.h"
+#include "engine/LoopState.h"
 #include "graphics/DisplayManager.h"
 #include "graphics/Font.h"
 #include "graphics/Projection.h"

@@ -1,7 +1,7 @@
-#include "core/EngineRecord.h"
+#include "engine/EngineRecord.h"
 
-#include "core/Gears.h"
 #include "core/NamedList.h"
+#include "engine/Gears.h"
 #include "world/CameraManager.h"
 #include "world/EntityManager.h"
 
