@@ -1,7 +1,7 @@
 // The Debug_ script functions: scripts use the same print stack as the
 // engine. Script text is printed as it is, never as a format, and a wrong
 // argument count does nothing and prints nothing.
-#include "core/DebugScript.h"
+#include "scripting/DebugScript.h"
 
 #include "core/DebugPrint.h"
 #include "core/EventDrain.h"

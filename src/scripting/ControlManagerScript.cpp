@@ -1,6 +1,6 @@
 // The profile functions and CM_Rebind. Before the ControlManager exists
 // (the early start-up scripts) each fails as with a wrong argument list.
-#include "core/ControlManagerScript.h"
+#include "scripting/ControlManagerScript.h"
 
 #include "core/ControlManager.h"
 #include "engine/EngineRecord.h"
