@@ -2,7 +2,6 @@
 
 #include "core/RootObject.h"
 #include "core/Truncate.h"
-#include "engine/EngineRecord.h"
 #include "world/EntityManager.h"
 #include "world/RootEntity.h"
 

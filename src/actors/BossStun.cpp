@@ -1,7 +1,6 @@
 #include "actors/BossStun.h"
 
 #include "actors/PlayerTarrow.h"
-#include "engine/EngineRecord.h"
 
 bool BossStun::Stomp(int ticks)
 {

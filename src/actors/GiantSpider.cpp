@@ -3,7 +3,6 @@
 #include "actors/PlayerTarrow.h"
 #include "audio/AudioManager.h"
 #include "core/Truncate.h"
-#include "engine/EngineRecord.h"
 #include "graphics/Texture.h"
 #include "world/MapManager.h"
 #include "world/TerrainMover.h"

@@ -3,7 +3,6 @@
 #include "actors/PlayerTarrow.h"
 #include "audio/AudioManager.h"
 #include "core/Geometry.h"
-#include "engine/EngineRecord.h"
 #include "graphics/Texture.h"
 #include "world/MapManager.h"
 

@@ -2,7 +2,6 @@
 
 #include "actors/GoalPost.h"
 #include "core/ListDeleters.h"
-#include "engine/EngineRecord.h"
 #include "scripting/ScriptProperty.h"
 #include "world/EntityManager.h"
 

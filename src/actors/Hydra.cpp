@@ -5,7 +5,6 @@
 #include "audio/AudioManager.h"
 #include "core/Geometry.h"
 #include "core/Truncate.h"
-#include "engine/EngineRecord.h"
 #include "graphics/Texture.h"
 #include "world/Camera.h"
 #include "world/EntityManager.h"

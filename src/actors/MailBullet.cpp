@@ -4,7 +4,6 @@
 #include "audio/AudioManager.h"
 #include "core/Geometry.h"
 #include "core/NamedList.h"
-#include "engine/EngineRecord.h"
 #include "graphics/Texture.h"
 #include "scripting/DataLibrary.h"
 #include "world/Camera.h"

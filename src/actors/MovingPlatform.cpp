@@ -3,7 +3,6 @@
 #include "actors/PlayerTarrow.h"
 #include "core/NamedList.h"
 #include "core/Truncate.h"
-#include "engine/EngineRecord.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -4,7 +4,6 @@
 #include "core/Geometry.h"
 #include "core/OptionsManager.h"
 #include "core/TextHelpers.h"
-#include "engine/EngineRecord.h"
 #include "graphics/Texture.h"
 #include "graphics/VeskoAnimation.h"
 #include "scripting/DataLibrary.h"

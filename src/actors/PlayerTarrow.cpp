@@ -7,7 +7,6 @@
 #include "core/Geometry.h"
 #include "core/NamedList.h"
 #include "core/Truncate.h"
-#include "engine/EngineRecord.h"
 #include "scripting/DataLibrary.h"
 #include "world/Camera.h"
 #include "world/EntityManager.h"
@@ -740,4 +739,10 @@ char* PlayerTarrow::FormatTime(float seconds)
     if (minutes > 0) snprintf(text, 32, "%4i:%02i:%04i", minutes, whole, fraction);
     else snprintf(text, 32, "     %02i:%04i", whole, fraction);
     return text;
+}
+
+PlayerTarrow* GetPlayer()
+{
+    EntityManager* entities = GetEntityManager();
+    return entities ? entities->GetPlayer() : nullptr;
 }

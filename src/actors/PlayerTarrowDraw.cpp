@@ -4,7 +4,6 @@
 
 #include "core/DebugPrint.h"
 #include "core/OptionsManager.h"
-#include "engine/EngineRecord.h"
 #include "graphics/Projection.h"
 #include "graphics/Texture.h"
 #include "graphics/VeskoAnimation.h"

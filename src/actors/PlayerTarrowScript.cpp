@@ -2,7 +2,6 @@
 
 #include "actors/PlayerTarrow.h"
 #include "core/Truncate.h"
-#include "engine/EngineRecord.h"
 #include "graphics/VeskoAnimation.h"
 #include "scripting/DataLibrary.h"
 #include "scripting/ScriptProperty.h"

@@ -3,7 +3,6 @@
 #include "actors/PlayerTarrow.h"
 #include "core/Geometry.h"
 #include "core/Truncate.h"
-#include "engine/EngineRecord.h"
 #include "graphics/Texture.h"
 #include "world/Camera.h"
 #include "world/MapManager.h"

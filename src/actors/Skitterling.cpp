@@ -1,6 +1,5 @@
 #include "actors/Skitterling.h"
 
-#include "engine/EngineRecord.h"
 #include "graphics/DisplayManager.h"
 #include "graphics/PaletteSwap.h"
 #include "graphics/Texture.h"

@@ -11,7 +11,6 @@
 #include "actors/TimberWolf.h"
 #include "core/Geometry.h"
 #include "core/Truncate.h"
-#include "engine/EngineRecord.h"
 #include "world/Camera.h"
 #include "world/EntityManager.h"
 

@@ -1,7 +1,6 @@
 #include "actors/TimberWolf.h"
 
 #include "core/Truncate.h"
-#include "engine/EngineRecord.h"
 #include "graphics/Texture.h"
 #include "world/Camera.h"
 #include "world/MapManager.h"

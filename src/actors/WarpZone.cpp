@@ -3,7 +3,6 @@
 #include "actors/PlayerTarrow.h"
 #include "core/Geometry.h"
 #include "core/TextHelpers.h"
-#include "engine/EngineRecord.h"
 #include "graphics/Texture.h"
 #include "gui/GUISDialogueScreen.h"
 #include "world/MapManager.h"

@@ -4,7 +4,6 @@
 #include "core/ListDeleters.h"
 #include "core/NamedList.h"
 #include "core/TextHelpers.h"
-#include "engine/EngineRecord.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -2,7 +2,6 @@
 
 #include "core/NamedList.h"
 #include "core/OptionsManager.h"
-#include "engine/EngineRecord.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,9 +1,21 @@
 #include "engine/EngineRecord.h"
 
+#include "audio/AudioManager.h"
+#include "core/ControlManager.h"
 #include "core/NamedList.h"
+#include "core/OptionsManager.h"
+#include "debuglink/SocketManager.h"
 #include "engine/Gears.h"
+#include "graphics/DisplayManager.h"
+#include "graphics/LoadInterrupt.h"
+#include "graphics/VeskoLumpManager.h"
+#include "gui/GUIManager.h"
+#include "scripting/DataLibrary.h"
+#include "scripting/LuaManager.h"
 #include "world/CameraManager.h"
 #include "world/EntityManager.h"
+#include "world/MapManager.h"
+#include "world/TransitionManager.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -61,13 +73,3 @@ TransitionManager* GetTransitionManager() { return gEngine.transitionManager; }
 GUIManager* GetGUIManager() { return gEngine.guiManager; }
 DataLibrary* GetDataLibrary() { return gEngine.dataLibrary; }
 LoadInterrupt* GetLoadInterrupt() { return gEngine.loadInterrupt; }
-
-PlayerTarrow* GetPlayer()
-{
-    return gEngine.entityManager ? gEngine.entityManager->GetPlayer() : nullptr;
-}
-
-Camera* GetActiveCamera()
-{
-    return gEngine.cameraManager ? gEngine.cameraManager->GetActiveCamera() : nullptr;
-}

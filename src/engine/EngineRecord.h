@@ -18,14 +18,15 @@ class TransitionManager;
 class GUIManager;
 class Font;
 class DataLibrary;
-class PlayerTarrow;
-class Camera;
 struct LoopState;
 
 typedef void (*GearHandler)(LoopState* state);
 
 // The one static record of engine state. Managers reach each other only
-// through it, via the accessors below.
+// through it: each manager's accessor (GetEntityManager, GetLuaManager and
+// so on) is declared beside the manager's class, on its own floor, so that
+// no floor below the engine includes this header; EngineRecord.cpp defines
+// them over the record.
 struct EngineRecord
 {
     ALLEGRO_DISPLAY* display;
@@ -70,23 +71,3 @@ struct EngineRecord
 EngineRecord* GetEngineRecord();
 // Every field to its default, the GameGear handlers, and the random seed.
 void InitEngineRecord();
-
-LuaManager* GetLuaManager();
-SocketManager* GetSocketManager();
-VeskoLumpManager* GetVeskoLumpManager();
-EntityManager* GetEntityManager();
-MapManager* GetMapManager();
-AudioManager* GetAudioManager();
-CameraManager* GetCameraManager();
-DisplayManager* GetDisplayManager();
-ControlManager* GetControlManager();
-OptionsManager* GetOptionsManager();
-TransitionManager* GetTransitionManager();
-GUIManager* GetGUIManager();
-DataLibrary* GetDataLibrary();
-LoadInterrupt* GetLoadInterrupt();
-
-// The player held by the EntityManager and the CameraManager's active camera;
-// NULL while their manager does not exist.
-PlayerTarrow* GetPlayer();
-Camera* GetActiveCamera();

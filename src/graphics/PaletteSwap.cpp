@@ -3,7 +3,6 @@
 #include "core/ListDeleters.h"
 #include "core/NamedList.h"
 #include "core/TextHelpers.h"
-#include "engine/EngineRecord.h"
 #include "graphics/DisplayManager.h"
 #include "graphics/GLEntryPoints.h"
 

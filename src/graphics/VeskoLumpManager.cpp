@@ -2,7 +2,6 @@
 
 #include "core/DebugPrint.h"
 #include "core/TextHelpers.h"
-#include "engine/EngineRecord.h"
 #include "graphics/FileBuffer.h"
 #include "graphics/QuietPrintLevel.h"
 

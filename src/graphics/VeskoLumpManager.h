@@ -117,3 +117,5 @@ private:
     char* names;  // every directory name, each terminated
     bool quiet;
 };
+
+VeskoLumpManager* GetVeskoLumpManager();

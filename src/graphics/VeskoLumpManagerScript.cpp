@@ -1,6 +1,5 @@
 #include "graphics/VeskoLumpManagerScript.h"
 
-#include "engine/EngineRecord.h"
 #include "graphics/VeskoLumpManager.h"
 #include "scripting/ScriptProperty.h"
 

@@ -4,7 +4,6 @@
 #include "core/Geometry.h"
 #include "core/NamedList.h"
 #include "core/Truncate.h"
-#include "engine/EngineRecord.h"
 #include "graphics/Color.h"
 #include "graphics/Projection.h"
 #include "gui/GUIManager.h"

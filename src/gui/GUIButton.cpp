@@ -2,7 +2,6 @@
 
 #include "core/NamedList.h"
 #include "core/Truncate.h"
-#include "engine/EngineRecord.h"
 #include "graphics/Projection.h"
 #include "graphics/Texture.h"
 #include "graphics/VeskoAnimation.h"

@@ -1,7 +1,6 @@
 #include "gui/GUIConsole.h"
 
 #include "actors/PlayerTarrow.h"
-#include "engine/EngineRecord.h"
 #include "graphics/DrawPrimitives.h"
 #include "graphics/Projection.h"
 #include "gui/VirtualConsole.h"

@@ -4,7 +4,6 @@
 #include "core/ControlManager.h"
 #include "core/NamedList.h"
 #include "core/TextHelpers.h"
-#include "engine/EngineRecord.h"
 #include "graphics/DrawPrimitives.h"
 #include "graphics/Font.h"
 #include "graphics/Projection.h"

@@ -1,7 +1,6 @@
 #include "gui/GUIScrollBarH.h"
 
 #include "core/Truncate.h"
-#include "engine/EngineRecord.h"
 #include "graphics/Projection.h"
 #include "graphics/Texture.h"
 #include "gui/GUILibraryLookup.h"

@@ -3,7 +3,6 @@
 #include "scripting/ControlManagerScript.h"
 
 #include "core/ControlManager.h"
-#include "engine/EngineRecord.h"
 #include "scripting/ScriptProperty.h"
 
 #include <lua.hpp>

@@ -2,7 +2,6 @@
 
 #include "core/DebugPrint.h"
 #include "core/NamedList.h"
-#include "engine/EngineRecord.h"
 #include "graphics/PaletteSwap.h"
 #include "graphics/Texture.h"
 #include "graphics/VeskoLumpManager.h"

@@ -5,7 +5,6 @@
 
 #include "core/DebugPrint.h"
 #include "core/TextHelpers.h"
-#include "engine/EngineRecord.h"
 #include "scripting/DataLibrary.h"
 #include "scripting/DataLibraryAssetScript.h"
 #include "scripting/ScriptProperty.h"

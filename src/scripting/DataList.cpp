@@ -2,7 +2,6 @@
 
 #include "core/DebugPrint.h"
 #include "core/NamedList.h"
-#include "engine/EngineRecord.h"
 #include "scripting/DataLibrary.h"
 
 #include <cstddef>

@@ -5,7 +5,6 @@
 #include "core/ListDeleters.h"
 #include "core/NamedList.h"
 #include "core/TextHelpers.h"
-#include "engine/EngineRecord.h"
 #include "graphics/VeskoLumpManager.h"
 
 #include <cstdio>

@@ -4,7 +4,6 @@
 
 #include "core/NamedList.h"
 #include "core/OptionsManager.h"
-#include "engine/EngineRecord.h"
 #include "scripting/ScriptProperty.h"
 
 #include <cstdio>

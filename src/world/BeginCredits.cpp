@@ -1,6 +1,5 @@
 #include "world/BeginCredits.h"
 
-#include "engine/EngineRecord.h"
 #include "world/MapManager.h"
 
 BeginCredits::BeginCredits()

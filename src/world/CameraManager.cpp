@@ -105,3 +105,9 @@ int CameraManager::GetCameraCount() const
 {
     return cameras->GetCount();
 }
+
+Camera* GetActiveCamera()
+{
+    CameraManager* cameras = GetCameraManager();
+    return cameras ? cameras->GetActiveCamera() : nullptr;
+}

@@ -1,6 +1,5 @@
 #include "world/CameraScript.h"
 
-#include "engine/EngineRecord.h"
 #include "scripting/ScriptProperty.h"
 #include "world/Camera.h"
 

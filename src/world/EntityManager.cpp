@@ -5,7 +5,6 @@
 #include "core/NamedList.h"
 #include "debuglink/SocketManager.h"
 #include "debuglink/SocketPacket.h"
-#include "engine/EngineRecord.h"
 #include "graphics/Projection.h"
 #include "scripting/DataLibrary.h"
 #include "world/Camera.h"

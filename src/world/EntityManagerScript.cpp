@@ -2,7 +2,6 @@
 
 #include "core/Geometry.h"
 #include "core/NamedList.h"
-#include "engine/EngineRecord.h"
 #include "scripting/DataLibrary.h"
 #include "scripting/ScriptProperty.h"
 #include "world/EntityManager.h"

@@ -1,7 +1,6 @@
 #include "world/EventSequencerScript.h"
 
 #include "core/Truncate.h"
-#include "engine/EngineRecord.h"
 #include "scripting/DataLibrary.h"
 #include "scripting/ScriptProperty.h"
 #include "world/BeginCredits.h"

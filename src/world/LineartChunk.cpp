@@ -1,7 +1,6 @@
 #include "world/LineartChunk.h"
 
 #include "core/OptionsManager.h"
-#include "engine/EngineRecord.h"
 #include "graphics/ImageData.h"
 #include "graphics/LumpFormat.h"
 #include "graphics/Texture.h"

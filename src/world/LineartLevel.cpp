@@ -2,7 +2,6 @@
 
 #include "core/TextHelpers.h"
 #include "core/Truncate.h"
-#include "engine/EngineRecord.h"
 #include "graphics/LoadInterrupt.h"
 #include "graphics/Projection.h"
 #include "world/Camera.h"

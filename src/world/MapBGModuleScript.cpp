@@ -1,7 +1,6 @@
 #include "world/MapBGModuleScript.h"
 
 #include "core/Truncate.h"
-#include "engine/EngineRecord.h"
 #include "graphics/Texture.h"
 #include "scripting/DataLibrary.h"
 #include "scripting/ScriptProperty.h"

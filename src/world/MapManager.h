@@ -191,6 +191,8 @@ private:
     int endingClosingTick;
 };
 
+MapManager* GetMapManager();
+
 // The alpha of the credits lines at a tick of the credits: each 300-tick
 // page fades in over its first 30 ticks and out over its last 29.
 float CreditsPageAlpha(int creditsTick);

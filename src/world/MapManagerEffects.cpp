@@ -3,7 +3,6 @@
 #include "world/MapManager.h"
 
 #include "core/TextHelpers.h"
-#include "engine/EngineRecord.h"
 #include "world/EntityManager.h"
 #include "world/LineartLevel.h"
 #include "world/MapBGModule.h"

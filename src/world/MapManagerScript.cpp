@@ -1,7 +1,6 @@
 #include "world/MapManagerScript.h"
 
 #include "core/Truncate.h"
-#include "engine/EngineRecord.h"
 #include "scripting/ScriptProperty.h"
 #include "world/MapBGModule.h"
 #include "world/MapBGModuleScript.h"

@@ -2,7 +2,6 @@
 
 #include "actors/CheckpointNPC.h"
 #include "core/NamedList.h"
-#include "engine/EngineRecord.h"
 #include "world/EntityManager.h"
 
 NPCsHappyEvent::NPCsHappyEvent()

@@ -2,7 +2,6 @@
 
 #include "actors/PlayerTarrow.h"
 #include "core/TextHelpers.h"
-#include "engine/EngineRecord.h"
 
 #include <cstdlib>
 

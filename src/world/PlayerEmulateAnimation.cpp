@@ -1,7 +1,6 @@
 #include "world/PlayerEmulateAnimation.h"
 
 #include "actors/PlayerTarrow.h"
-#include "engine/EngineRecord.h"
 
 PlayerEmulateAnimation::PlayerEmulateAnimation() : count(0), animation(-1)
 {

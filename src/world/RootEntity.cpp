@@ -2,7 +2,6 @@
 
 #include "core/OptionsManager.h"
 #include "core/TextHelpers.h"
-#include "engine/EngineRecord.h"
 #include "scripting/DataList.h"
 
 #include <GL/gl.h>

@@ -1,7 +1,6 @@
 #include "world/RootEntityScript.h"
 
 #include "core/Geometry.h"
-#include "engine/EngineRecord.h"
 #include "scripting/DataLibrary.h"
 #include "scripting/DataList.h"
 #include "scripting/DataListScript.h"

@@ -2,7 +2,6 @@
 
 #include "audio/AudioManager.h"
 #include "core/TextHelpers.h"
-#include "engine/EngineRecord.h"
 #include "engine/Gears.h"
 #include "gui/GUIBaseObject.h"
 #include "gui/GUIManager.h"

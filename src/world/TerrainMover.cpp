@@ -2,7 +2,6 @@
 
 #include "core/Hitbox.h"
 #include "core/Truncate.h"
-#include "engine/EngineRecord.h"
 #include "world/MapManager.h"
 
 #include <cmath>

@@ -2,6 +2,7 @@
 // messages on the error stream, the neutral results, and which messages the
 // silence flag mutes (the shared ones) and which it does not (own texts).
 #include "actors/DamageZone.h"
+#include "actors/PlayerTarrow.h"
 #include "actors/MovingPlatform.h"
 #include "actors/Platform.h"
 #include "actors/ZoneTrigger.h"

@@ -1,3 +1,4 @@
+#include "actors/PlayerTarrow.h"
 #include "core/RootObject.h"
 #include "engine/EngineRecord.h"
 #include "scripting/DataLibrary.h"

@@ -5,6 +5,7 @@
 #include "support/GameFixture.h"
 #include "world/Camera.h"
 #include "world/CameraManager.h"
+#include "world/MapManager.h"
 
 #include <gtest/gtest.h>
 
