@@ -59,6 +59,8 @@ void InitEngineRecord()
     srand(static_cast<unsigned>(time(nullptr)));
 }
 
+ScreenRecord* GetScreenRecord() { return &gEngine; }
+
 LuaManager* GetLuaManager() { return gEngine.luaManager; }
 SocketManager* GetSocketManager() { return gEngine.socketManager; }
 VeskoLumpManager* GetVeskoLumpManager() { return gEngine.lumpManager; }

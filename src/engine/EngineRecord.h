@@ -1,5 +1,7 @@
 #pragma once
 
+#include "graphics/ScreenRecord.h"
+
 #include <allegro5/allegro.h>
 
 class NamedList;
@@ -26,10 +28,10 @@ typedef void (*GearHandler)(LoopState* state);
 // through it: each manager's accessor (GetEntityManager, GetLuaManager and
 // so on) is declared beside the manager's class, on its own floor, so that
 // no floor below the engine includes this header; EngineRecord.cpp defines
-// them over the record.
-struct EngineRecord
+// them over the record. The screen fields come first, from the
+// ScreenRecord that the graphics floor declares for what it draws.
+struct EngineRecord : ScreenRecord
 {
-    ALLEGRO_DISPLAY* display;
     ALLEGRO_EVENT_QUEUE* eventQueue;
     ALLEGRO_EVENT currentEvent;
     ALLEGRO_TIMER* tickTimer;
@@ -50,9 +52,6 @@ struct EngineRecord
     GUIManager* guiManager;
     Font* systemFont;
     DataLibrary* dataLibrary;
-    int windowWidth, windowHeight;
-    int logicalWidth, logicalHeight;
-    int outputWidth, outputHeight;
     char* programPath;
     bool quit;
     float tickRate;

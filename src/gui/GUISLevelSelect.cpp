@@ -10,6 +10,7 @@
 #include "graphics/DrawPrimitives.h"
 #include "graphics/Font.h"
 #include "graphics/Projection.h"
+#include "graphics/ScreenRecord.h"
 #include "graphics/Texture.h"
 #include "graphics/VeskoFileSystem.h"
 #include "gui/GUIButton.h"
@@ -404,8 +405,8 @@ void GUISLevelSelect::DrawFade()
 {
     float alpha = PageFadeAlpha(pageTimer);
     if (alpha <= 0.0f) return;
-    EngineRecord* e = GetEngineRecord();
-    DrawRectFilled(0.0f, 0.0f, static_cast<float>(e->outputWidth), static_cast<float>(e->outputHeight), 0.0f, 0.0f,
+    ScreenRecord* screen = GetScreenRecord();
+    DrawRectFilled(0.0f, 0.0f, static_cast<float>(screen->outputWidth), static_cast<float>(screen->outputHeight), 0.0f, 0.0f,
                    0.0f, alpha);
 }
 

@@ -1,7 +1,7 @@
 #include "world/CameraManager.h"
 
 #include "core/NamedList.h"
-#include "engine/EngineRecord.h"
+#include "graphics/ScreenRecord.h"
 #include "world/Camera.h"
 
 void DeleteCamera(void* data)
@@ -13,8 +13,8 @@ CameraManager::CameraManager()
     : cameras(new NamedList(true)), active(nullptr), lookupFailed(false), updating(nullptr),
       removedWhileUpdating(nullptr)
 {
-    EngineRecord* e = GetEngineRecord();
-    active = new Camera(0, 0, e->logicalWidth, e->logicalHeight);
+    ScreenRecord* screen = GetScreenRecord();
+    active = new Camera(0, 0, screen->logicalWidth, screen->logicalHeight);
     cameras->PushBack("Default", active, DeleteCamera);
 }
 

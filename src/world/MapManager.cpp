@@ -8,6 +8,7 @@
 #include "engine/EngineRecord.h"
 #include "graphics/Font.h"
 #include "graphics/LoadInterrupt.h"
+#include "graphics/ScreenRecord.h"
 #include "graphics/VeskoLumpManager.h"
 #include "gui/GUIManager.h"
 #include "scripting/DataLibrary.h"
@@ -140,12 +141,12 @@ bool MapManager::LoadMapFile(const char* name)
     if (lumps) lumps->Open(path.c_str());
     if (!lumps || !lumps->IsFileOpen()) return fail("[LoadMapFile] Failed, file i/o error.\n");
 
-    EngineRecord* e = GetEngineRecord();
+    ScreenRecord* screen = GetScreenRecord();
     Camera* camera = GetActiveCamera();
     if (camera)
     {
-        camera->SetBoundaries(0, 0, e->logicalWidth, e->logicalHeight);
-        camera->SetSize(e->logicalWidth, e->logicalHeight);
+        camera->SetBoundaries(0, 0, screen->logicalWidth, screen->logicalHeight);
+        camera->SetSize(screen->logicalWidth, screen->logicalHeight);
         camera->SetBoundariesSet(false);
         camera->ResetModes();
     }
@@ -192,7 +193,7 @@ bool MapManager::LoadMapFile(const char* name)
     if (GUIManager* gui = GetGUIManager()) gui->ShowFlightMeter();
 
     // What piled up during the load is not replayed.
-    DropQueuedEvents(e->eventQueue);
+    DropQueuedEvents(GetEngineRecord()->eventQueue);
 
     BeginLevelIntro();
     if (player) player->PlaceOnGround();
