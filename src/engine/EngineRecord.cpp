@@ -8,6 +8,7 @@
 #include "engine/Gears.h"
 #include "graphics/DisplayManager.h"
 #include "graphics/LoadInterrupt.h"
+#include "graphics/VeskoFileSystem.h"
 #include "graphics/VeskoLumpManager.h"
 #include "gui/GUIManager.h"
 #include "scripting/DataLibrary.h"
@@ -60,6 +61,7 @@ void InitEngineRecord()
 }
 
 ScreenRecord* GetScreenRecord() { return &gEngine; }
+NamedList* GetFileSystemStack() { return gEngine.fileSystemStack; }
 
 LuaManager* GetLuaManager() { return gEngine.luaManager; }
 SocketManager* GetSocketManager() { return gEngine.socketManager; }

@@ -3,7 +3,6 @@
 #include "core/DebugPrint.h"
 #include "core/NamedList.h"
 #include "core/TextHelpers.h"
-#include "engine/EngineRecord.h"
 
 #include <algorithm>
 #include <allegro5/allegro.h>
@@ -171,6 +170,6 @@ char* ExtractFileName(const char* path)
 
 VeskoFileSystem* GetTopFileSystem()
 {
-    NamedList* stack = GetEngineRecord()->fileSystemStack;
+    NamedList* stack = GetFileSystemStack();
     return stack ? static_cast<VeskoFileSystem*>(stack->GetLast()) : nullptr;
 }
