@@ -2,6 +2,7 @@
 
 #include "audio/AudioManager.h"
 #include "core/ControlManager.h"
+#include "core/EngineServices.h"
 #include "core/NamedList.h"
 #include "core/OptionsManager.h"
 #include "debuglink/SocketManager.h"
@@ -62,6 +63,17 @@ void InitEngineRecord()
 
 ScreenRecord* GetScreenRecord() { return &gEngine; }
 NamedList* GetFileSystemStack() { return gEngine.fileSystemStack; }
+
+ALLEGRO_EVENT_QUEUE* GetEventQueue() { return gEngine.eventQueue; }
+void RequestQuit() { gEngine.quit = true; }
+bool IsStoryMode() { return gEngine.storyMode; }
+float GetTickRate() { return gEngine.tickRate; }
+
+void SetTickRate(float rate)
+{
+    gEngine.tickRate = rate;
+    if (gEngine.tickTimer && rate > 0.0f) al_set_timer_speed(gEngine.tickTimer, 1.0 / rate);
+}
 
 LuaManager* GetLuaManager() { return gEngine.luaManager; }
 SocketManager* GetSocketManager() { return gEngine.socketManager; }

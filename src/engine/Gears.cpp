@@ -427,6 +427,11 @@ void TitleGear_Render(LoopState* state)
     CloseFrame(kTitleFrame, state);
 }
 
+bool IsGameGearRunning()
+{
+    return GetEngineRecord()->tickHandler == GameGear_Timer;
+}
+
 void TitleGear_Install()
 {
     EngineRecord* e = GetEngineRecord();

@@ -1,10 +1,10 @@
 #include "graphics/DisplayManager.h"
 
 #include "core/DebugPrint.h"
+#include "core/EngineServices.h"
 #include "core/NamedList.h"
 #include "core/OptionsManager.h"
 #include "core/TextHelpers.h"
-#include "engine/EngineRecord.h"
 #include "graphics/GLEntryPoints.h"
 #include "graphics/GLEnumerations.h"
 #include "graphics/ScreenRecord.h"
@@ -96,7 +96,7 @@ DisplayManager::DisplayManager()
     {
         fprintf(stderr, "Display of size %i by %i failed to create.\n", screen->windowWidth, screen->windowHeight);
         fprintf(stderr, "With no display, the program will now exit\n");
-        GetEngineRecord()->quit = true;
+        RequestQuit();
         return;
     }
     screen->display = display;

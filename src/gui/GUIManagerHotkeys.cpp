@@ -4,10 +4,9 @@
 
 #include "core/ControlManager.h"
 #include "core/DebugPrint.h"
+#include "core/EngineServices.h"
 #include "core/OptionsManager.h"
 #include "debuglink/SocketManager.h"
-#include "engine/EngineRecord.h"
-#include "engine/Gears.h"
 #include "graphics/DisplayManager.h"
 #include "gui/GUIBaseObject.h"
 #include "gui/GUIConsole.h"
@@ -138,7 +137,6 @@ void GUIManager::UpdateHotkeys()
         DebugPopPrint("[GUI] Animation is blocking hotkeys\n");
         return;
     }
-    EngineRecord* e = GetEngineRecord();
     ControlManager* controls = GetControlManager();
     DisplayManager* display = GetDisplayManager();
 
@@ -148,11 +146,7 @@ void GUIManager::UpdateHotkeys()
 
     // Written only on a change, so a rate changed elsewhere returns to 60.
     float rate = WantedTickRate(controls);
-    if (rate != e->tickRate)
-    {
-        e->tickRate = rate;
-        if (e->tickTimer && rate > 0.0f) al_set_timer_speed(e->tickTimer, 1.0 / rate);
-    }
+    if (rate != GetTickRate()) SetTickRate(rate);
 
     if (Pressed(controls, "ToggleDoubleBuffering") && display) display->ToggleDoubleBuffering();
 
@@ -162,7 +156,7 @@ void GUIManager::UpdateHotkeys()
         {
             if (!GetTopModal()->GetModalNoClose()) PopModal();
         }
-        else if (e->tickHandler == GameGear_Timer)
+        else if (IsGameGearRunning())
         {
             GUIBaseObject* pause = FindObject("PauseMenu");
             if (!IsModal(pause)) PushModal(pause);

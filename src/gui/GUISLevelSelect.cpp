@@ -3,9 +3,9 @@
 #include "audio/AudioManager.h"
 #include "core/ControlManager.h"
 #include "core/DebugPrint.h"
+#include "core/EngineServices.h"
 #include "core/NamedList.h"
 #include "core/Truncate.h"
-#include "engine/EngineRecord.h"
 #include "graphics/DisplayManager.h"
 #include "graphics/DrawPrimitives.h"
 #include "graphics/Font.h"
@@ -336,7 +336,7 @@ void GUISLevelSelect::UpdateMenuControls(int event)
 
     if (Pressed(controls, "Jump"))
     {
-        bool story = GetEngineRecord()->storyMode;
+        bool story = IsStoryMode();
         if (!optionsOpen)
         {
             switch (selection)
@@ -359,7 +359,7 @@ void GUISLevelSelect::UpdateMenuControls(int event)
                 PlaySound("MenuSelect");
                 break;
             case 3:
-                GetEngineRecord()->quit = true;
+                RequestQuit();
                 PlaySound("MenuSelect");
                 break;
             default:

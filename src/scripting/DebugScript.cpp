@@ -4,8 +4,8 @@
 #include "scripting/DebugScript.h"
 
 #include "core/DebugPrint.h"
+#include "core/EngineServices.h"
 #include "core/EventDrain.h"
-#include "engine/EngineRecord.h"
 #include "scripting/ScriptProperty.h"
 
 #include <allegro5/allegro.h>
@@ -63,7 +63,7 @@ int Debug_ForcePrint(lua_State* state)
 int Debug_DropEvents(lua_State*)
 {
     // The same drain as after a map load: releases and the close request stay.
-    DropQueuedEvents(GetEngineRecord()->eventQueue);
+    DropQueuedEvents(GetEventQueue());
     return 0;
 }
 

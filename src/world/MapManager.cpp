@@ -2,10 +2,10 @@
 
 #include "actors/PlayerTarrow.h"
 #include "core/DebugPrint.h"
+#include "core/EngineServices.h"
 #include "core/EventDrain.h"
 #include "core/TextHelpers.h"
 #include "core/Truncate.h"
-#include "engine/EngineRecord.h"
 #include "graphics/Font.h"
 #include "graphics/LoadInterrupt.h"
 #include "graphics/ScreenRecord.h"
@@ -193,7 +193,7 @@ bool MapManager::LoadMapFile(const char* name)
     if (GUIManager* gui = GetGUIManager()) gui->ShowFlightMeter();
 
     // What piled up during the load is not replayed.
-    DropQueuedEvents(GetEngineRecord()->eventQueue);
+    DropQueuedEvents(GetEventQueue());
 
     BeginLevelIntro();
     if (player) player->PlaceOnGround();

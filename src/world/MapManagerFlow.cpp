@@ -6,7 +6,7 @@
 #include "actors/PlayerTarrow.h"
 #include "audio/AudioManager.h"
 #include "core/ControlManager.h"
-#include "engine/Gears.h"
+#include "core/EngineServices.h"
 #include "graphics/DrawPrimitives.h"
 #include "graphics/Font.h"
 #include "graphics/ScreenRecord.h"

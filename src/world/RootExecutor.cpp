@@ -1,8 +1,8 @@
 #include "world/RootExecutor.h"
 
 #include "audio/AudioManager.h"
+#include "core/EngineServices.h"
 #include "core/TextHelpers.h"
-#include "engine/Gears.h"
 #include "gui/GUIBaseObject.h"
 #include "gui/GUIManager.h"
 #include "world/MapManager.h"
