@@ -26,6 +26,7 @@
 #include "engine/Gears.h"
 #include "engine/LoopState.h"
 #include "engine/MainLoop.h"
+#include "graphics/DataLibraryAssetScript.h"
 #include "graphics/DisplayManager.h"
 #include "graphics/DisplayManagerScript.h"
 #include "graphics/Font.h"
@@ -44,7 +45,6 @@
 #include "gui/GUISFlightMeterScript.h"
 #include "scripting/ControlManagerScript.h"
 #include "scripting/DataLibrary.h"
-#include "scripting/DataLibraryAssetScript.h"
 #include "scripting/DataLibraryScript.h"
 #include "scripting/DebugScript.h"
 #include "scripting/LuaManager.h"
@@ -292,6 +292,7 @@ void RegisterScriptBindings(lua_State* state)
     RegisterGUIScriptFunctions(state);
     RegisterGUISFlightMeterScriptFunctions(state);
     RegisterDataLibraryScriptFunctions(state);
+    RegisterDataLibraryAssetScriptFunctions(state);
     RegisterAudioManagerScriptFunctions(state);
     RegisterAudioPackageScriptFunctions(state);
     RegisterCameraManagerScriptFunctions(state);

@@ -6,7 +6,6 @@
 #include "core/DebugPrint.h"
 #include "core/TextHelpers.h"
 #include "scripting/DataLibrary.h"
-#include "scripting/DataLibraryAssetScript.h"
 #include "scripting/ScriptProperty.h"
 #include "scripting/ScriptVariable.h"
 
@@ -261,5 +260,4 @@ const ScriptFunctionEntry kFunctions[] = {
 void RegisterDataLibraryScriptFunctions(lua_State* state)
 {
     RegisterScriptFunctions(state, kFunctions);
-    RegisterDataLibraryAssetScriptFunctions(state);
 }

@@ -1,5 +1,6 @@
 #include "core/DebugPrint.h"
 #include "engine/EngineRecord.h"
+#include "graphics/DataLibraryAssetScript.h"
 #include "graphics/DrawFixture.h"
 #include "graphics/ImageData.h"
 #include "graphics/PaletteSwap.h"
@@ -547,6 +548,7 @@ protected:
         if (!GetEngineRecord()->lumpManager) GetEngineRecord()->lumpManager = new VeskoLumpManager();
         RegisterLumpFileScriptFunctions(L());
         RegisterDataLibraryScriptFunctions(L());
+        RegisterDataLibraryAssetScriptFunctions(L());
     }
     TempDir dir;
 };
