@@ -5,7 +5,6 @@
 #include "core/ListDeleters.h"
 #include "core/NamedList.h"
 #include "core/TextHelpers.h"
-#include "graphics/VeskoLumpManager.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -205,21 +204,12 @@ void LuaManager::BootTarballMode(const char* path)
 {
     ClearTarballScripts();
     if (!path || !FileExists(path)) return;
-    VeskoLumpManager* lumps = GetVeskoLumpManager();
-    if (lumps) lumps->Open(path);
-    if (!lumps || !lumps->IsFileOpen())
+    int kept = 0;
+    TarballScript** scripts = ReadTarballScripts(path, &kept);
+    if (!scripts)
     {
         DebugForcePrint("LuaManager:  File exists but tarball was invalid: %s\n", path);
         return;
-    }
-    int count = static_cast<int>(lumps->GetLumpCount());
-    TarballScript** scripts = static_cast<TarballScript**>(calloc(count ? count : 1, sizeof(TarballScript*)));
-    // A damaged script lump is reported by the reader and left out.
-    int kept = 0;
-    for (int i = 0; i < count; i++)
-    {
-        TarballScript* script = lumps->LoadTarballScript(i);
-        if (script) scripts[kept++] = script;
     }
     // Lookups halve the array, so it must be in strcmp order even when a
     // file's directory is not.
