@@ -265,3 +265,23 @@ SharedBytes VeskoLumpManager::ShareSpan(int n)
     buffer->Seek(buffer->GetCursor() + n);
     return at;
 }
+
+int VeskoLumpManager::GetMapType(const char* name)
+{
+    if (!IsFileOpen() || !name) return -1;
+    QuietPrintLevel printLevel;
+    DebugPrint("Finding map type in %s\n", name);
+    if (!SeekToLump(name, kLumpTagMapInfo))
+    {
+        DebugPrint("Error in VLF file\n");
+        return -1;
+    }
+    uint8_t type = 0;
+    if (!ReadU8(&type))
+    {
+        ReportDamage(name, "the MAPINFO ends before its map type");
+        return -1;
+    }
+    DebugPrint("Map type %i\n", type);
+    return type;
+}

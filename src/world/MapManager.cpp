@@ -16,6 +16,7 @@
 #include "world/Camera.h"
 #include "world/EntityManager.h"
 #include "world/LineartLevel.h"
+#include "world/LumpMapReader.h"
 #include "world/MapBGModule.h"
 
 #include <cstdio>
@@ -158,11 +159,11 @@ bool MapManager::LoadMapFile(const char* name)
     if (type == 1)
     {
         DebugPrint("Map was 2D Line Art 2Depth\n");
-        LineartLevel* built = lumps->GetLineartLevel("AMapInfo");
+        LineartLevel* built = GetLineartLevel(lumps, "AMapInfo");
         if (!built) return fail("[LoadMapFile] Failed, problem loading level.\n");
         SetLevel(built);
         DebugPrint("Precaching level\n");
-        lumps->PrecacheLevel(built);
+        PrecacheLevel(lumps, built);
         DebugPrint("Storing sizes\n");
         built->GetSizeInPixels(&mapWidth, &mapHeight);
         DebugPrint("Finished 2D Line Art 2Depth\n");
