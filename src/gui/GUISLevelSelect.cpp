@@ -14,6 +14,7 @@
 #include "graphics/Texture.h"
 #include "graphics/VeskoFileSystem.h"
 #include "gui/GUIButton.h"
+#include "gui/GUIExec_ShowHideObject.h"
 #include "gui/GUILibraryLookup.h"
 #include "gui/GUIManager.h"
 #include "gui/GUITextLine.h"

@@ -3,8 +3,6 @@
 #include "audio/AudioManager.h"
 #include "core/EngineServices.h"
 #include "core/TextHelpers.h"
-#include "gui/GUIBaseObject.h"
-#include "gui/GUIManager.h"
 #include "world/MapManager.h"
 #include "world/TransitionManager.h"
 
@@ -83,27 +81,6 @@ void AudioExec_StopMusic::Exec()
     if (!audio) return;
     if (fadeTicks != 0) audio->FadeOutMusic(fadeTicks);
     else audio->StopMusic();
-}
-
-GUIExec_ShowHideObject::GUIExec_ShowHideObject() : objectKey(nullptr), show(true)
-{
-}
-
-GUIExec_ShowHideObject::~GUIExec_ShowHideObject()
-{
-    free(objectKey);
-}
-
-void GUIExec_ShowHideObject::SetObject(const char* key)
-{
-    ResetString(&objectKey, key);
-}
-
-void GUIExec_ShowHideObject::Exec()
-{
-    GUIManager* gui = GetGUIManager();
-    if (GUIBaseObject* object = gui ? gui->FindObject(objectKey) : nullptr) object->SetVisible(show);
-    fprintf(stderr, "Showed %s\n", Printable(objectKey));
 }
 
 TransExec_CauseTransition::TransExec_CauseTransition() : next(nullptr), fadeOutSpeed(0.0f), fadeInSpeed(0.0f)

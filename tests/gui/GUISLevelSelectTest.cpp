@@ -6,6 +6,7 @@
 #include "engine/Gears.h"
 #include "graphics/DisplayManager.h"
 #include "gui/GUIButton.h"
+#include "gui/GUIExec_ShowHideObject.h"
 #include "gui/GUIManager.h"
 #include "gui/GUISLevelSelect.h"
 #include "gui/GUITextLine.h"

@@ -4,6 +4,7 @@
 #include "engine/EngineRecord.h"
 #include "engine/Gears.h"
 #include "graphics/VeskoLumpManager.h"
+#include "gui/GUIExec_ShowHideObject.h"
 #include "gui/GUIManager.h"
 #include "gui/GUITestSupport.h"
 #include "support/LumpFixtures.h"

@@ -5,6 +5,7 @@
 #include "engine/EngineRecord.h"
 #include "engine/Gears.h"
 #include "gui/GUIButton.h"
+#include "gui/GUIExec_ShowHideObject.h"
 #include "gui/GUIImage.h"
 #include "gui/GUIManager.h"
 #include "gui/GUITestSupport.h"
