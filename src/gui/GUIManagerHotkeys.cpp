@@ -16,6 +16,7 @@
 #include "gui/GUITextLine.h"
 #include "gui/VirtualConsole.h"
 #include "world/Camera.h"
+#include "world/MapManager.h"
 
 #include <cstdio>
 
@@ -215,4 +216,9 @@ void GUIManager::CreateStandardScreens()
 void GUIManager::ShowFlightMeter()
 {
     if (GUIBaseObject* meter = FindObject("FlightMeter")) meter->SetVisible(true);
+}
+
+void ShowLevelHud()
+{
+    if (GUIManager* gui = GetGUIManager()) gui->ShowFlightMeter();
 }

@@ -10,7 +10,6 @@
 #include "graphics/LoadInterrupt.h"
 #include "graphics/ScreenRecord.h"
 #include "graphics/VeskoLumpManager.h"
-#include "gui/GUIManager.h"
 #include "scripting/DataLibrary.h"
 #include "scripting/LuaManager.h"
 #include "world/Camera.h"
@@ -191,7 +190,7 @@ bool MapManager::LoadMapFile(const char* name)
 
     DebugPopPrint("[LoadMapFile] Done\n");
     SetLoadingScreenSuppressed(false);
-    if (GUIManager* gui = GetGUIManager()) gui->ShowFlightMeter();
+    ShowLevelHud();
 
     // What piled up during the load is not replayed.
     DropQueuedEvents(GetEventQueue());
