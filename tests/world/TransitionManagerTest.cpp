@@ -133,6 +133,42 @@ TEST_F(TransitionManagerTest, AnOwnedExecutorIsDeletedRightAfterItRuns)
     EXPECT_EQ(log, Log({"owned", "~owned"}));
 }
 
+TEST_F(TransitionManagerTest, ATransitionThatTheExecutorStartsIsNotUndone)
+{
+    // An owned executor that, once the screen is black, starts the next
+    // transition with a borrowed one, as a chain of screens would.
+    class Chaining : public RecordingExecutor
+    {
+    public:
+        Chaining(Log* log, RootExecutor* next) : RecordingExecutor(log, "chain"), next(next) {}
+        void Exec() override
+        {
+            RecordingExecutor::Exec();
+            GetTransitionManager()->Begin(next, false);
+        }
+        RootExecutor* next;
+    };
+    RecordingExecutor second(&log, "second");
+    tm->SetFadeSpeeds(1.0f, 1.0f);
+    tm->Begin(new Chaining(&log, &second), true);
+    Frame();
+    EXPECT_EQ(Step(), TRANSITION_EXECUTE);
+
+    // The execute tick runs the chain and deletes it; the transition it
+    // began stands, from its grab, with the second executor.
+    EXPECT_EQ(Step(), TRANSITION_GRAB);
+    EXPECT_EQ(log, Log({"chain", "~chain"}));
+    EXPECT_EQ(tm->GetExecutor(), &second);
+    EXPECT_EQ(tm->GetAlpha(), 0.0f);
+
+    // The frame grabbed it; one tick to black, the next runs the second.
+    EXPECT_EQ(Step(), TRANSITION_EXECUTE);
+    EXPECT_EQ(Step(), TRANSITION_FADE_IN);
+    EXPECT_EQ(log, Log({"chain", "~chain", "second"}));
+    EXPECT_EQ(tm->GetExecutor(), nullptr);
+    second.log = nullptr;
+}
+
 TEST_F(TransitionManagerTest, BeginRestartsAndNullChangesNothing)
 {
     tm->Begin(nullptr, true);
