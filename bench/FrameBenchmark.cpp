@@ -25,8 +25,8 @@
 #include "BenchGame.h"
 #include "BenchSupport.h"
 
-#include "core/EngineRecord.h"
 #include "core/NamedList.h"
+#include "engine/EngineRecord.h"
 #include "world/EntityManager.h"
 #include "world/MapManager.h"
 #include "world/TransitionManager.h"

@@ -17,6 +17,7 @@
 #include "graphics/LumpFormat.h"
 #include "graphics/VeskoLumpManager.h"
 #include "world/LineartLevel.h"
+#include "world/LumpMapReader.h"
 
 #include <benchmark/benchmark.h>
 
@@ -79,8 +80,8 @@ double TimeLoad(bool* loaded)
     VeskoLumpManager lumps;
     lumps.Open(gMap.path.c_str());
     LineartLevel* level = nullptr;
-    if (lumps.GetMapType(kMapInfoLumpName) == kMapTypeLineart) level = lumps.GetLineartLevel(kMapInfoLumpName);
-    lumps.PrecacheLevel(level);
+    if (lumps.GetMapType(kMapInfoLumpName) == kMapTypeLineart) level = GetLineartLevel(&lumps, kMapInfoLumpName);
+    PrecacheLevel(&lumps, level);
     *loaded = level != nullptr;
     if (level) benchmark::DoNotOptimize(level->IsSolidAt(100, 900));
     delete level;

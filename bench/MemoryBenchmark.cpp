@@ -21,7 +21,7 @@
 #include "BenchSupport.h"
 
 #include "actors/PlayerTarrow.h"
-#include "core/EngineRecord.h"
+#include "engine/EngineRecord.h"
 
 #include <cstdio>
 #include <cstdlib>

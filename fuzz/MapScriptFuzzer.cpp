@@ -10,11 +10,11 @@
 // run the actors, and one frame draws it all: the level's layers, the
 // actors, the map's screens and the GUI.
 
-#include "core/EngineRecord.h"
-#include "core/Gears.h"
-#include "core/LoopState.h"
-#include "core/MainLoop.h"
-#include "core/Startup.h"
+#include "engine/EngineRecord.h"
+#include "engine/Gears.h"
+#include "engine/LoopState.h"
+#include "engine/MainLoop.h"
+#include "engine/Startup.h"
 #include "scripting/DataLibrary.h"
 #include "world/MapManager.h"
 

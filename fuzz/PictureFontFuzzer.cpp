@@ -10,8 +10,8 @@
 //      the dialogue box and the credits draw theirs, measured, and its
 //      atlas built again.
 
-#include "core/EngineRecord.h"
-#include "core/Startup.h"
+#include "engine/EngineRecord.h"
+#include "engine/Startup.h"
 #include "graphics/Font.h"
 #include "graphics/LumpFormat.h"
 #include "graphics/Projection.h"

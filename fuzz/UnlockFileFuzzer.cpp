@@ -8,10 +8,10 @@
 
 #include "actors/PlayerTarrow.h"
 #include "core/ControlManager.h"
-#include "core/EngineRecord.h"
 #include "core/OptionsManager.h"
-#include "core/ProcessState.h"
-#include "core/Startup.h"
+#include "engine/EngineRecord.h"
+#include "engine/ProcessState.h"
+#include "engine/Startup.h"
 #include "scripting/DataLibrary.h"
 #include "scripting/LuaManager.h"
 #include "world/EntityManager.h"

@@ -1,6 +1,5 @@
 #include "actors/ActorScriptSupport.h"
 
-#include "core/EngineRecord.h"
 #include "core/RootObject.h"
 #include "core/Truncate.h"
 #include "world/EntityManager.h"

@@ -1,7 +1,6 @@
 #include "actors/CheckpointNPCScript.h"
 
 #include "actors/CheckpointNPC.h"
-#include "core/EngineRecord.h"
 #include "core/ListDeleters.h"
 #include "scripting/DataLibrary.h"
 #include "scripting/ScriptProperty.h"

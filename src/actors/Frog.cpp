@@ -1,7 +1,6 @@
 #include "actors/Frog.h"
 
 #include "actors/PlayerTarrow.h"
-#include "core/EngineRecord.h"
 #include "core/Truncate.h"
 #include "graphics/Texture.h"
 #include "world/MapManager.h"

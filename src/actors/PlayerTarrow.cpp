@@ -4,7 +4,6 @@
 #include "actors/MailBullet.h"
 #include "actors/RootEnemy.h"
 #include "audio/AudioManager.h"
-#include "core/EngineRecord.h"
 #include "core/Geometry.h"
 #include "core/NamedList.h"
 #include "core/Truncate.h"
@@ -740,4 +739,10 @@ char* PlayerTarrow::FormatTime(float seconds)
     if (minutes > 0) snprintf(text, 32, "%4i:%02i:%04i", minutes, whole, fraction);
     else snprintf(text, 32, "     %02i:%04i", whole, fraction);
     return text;
+}
+
+PlayerTarrow* GetPlayer()
+{
+    EntityManager* entities = GetEntityManager();
+    return entities ? entities->GetPlayer() : nullptr;
 }

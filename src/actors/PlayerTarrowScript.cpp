@@ -1,7 +1,6 @@
 #include "actors/PlayerTarrowScript.h"
 
 #include "actors/PlayerTarrow.h"
-#include "core/EngineRecord.h"
 #include "core/Truncate.h"
 #include "graphics/VeskoAnimation.h"
 #include "scripting/DataLibrary.h"

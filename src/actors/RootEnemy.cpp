@@ -1,7 +1,6 @@
 #include "actors/RootEnemy.h"
 
 #include "actors/PlayerTarrow.h"
-#include "core/EngineRecord.h"
 #include "core/Geometry.h"
 #include "core/Truncate.h"
 #include "graphics/Texture.h"

@@ -1,6 +1,5 @@
 #include "actors/Skitterling.h"
 
-#include "core/EngineRecord.h"
 #include "graphics/DisplayManager.h"
 #include "graphics/PaletteSwap.h"
 #include "graphics/Texture.h"

@@ -1,6 +1,5 @@
 #include "core/DebugPrint.h"
 
-#include "core/EngineRecord.h"
 #include "core/NamedList.h"
 #include "core/OptionsManager.h"
 

@@ -1,12 +1,13 @@
 #include "graphics/DisplayManager.h"
 
-#include "core/EngineRecord.h"
+#include "core/DebugPrint.h"
+#include "core/EngineServices.h"
 #include "core/NamedList.h"
 #include "core/OptionsManager.h"
-#include "core/DebugPrint.h"
 #include "core/TextHelpers.h"
 #include "graphics/GLEntryPoints.h"
 #include "graphics/GLEnumerations.h"
+#include "graphics/ScreenRecord.h"
 #include "graphics/TextFile.h"
 #include "graphics/TextureSettings.h"
 
@@ -57,7 +58,7 @@ DisplayManager::DisplayManager()
     : currentProgram(0), backBuffer(true), programs(new NamedList(true)), shaders(new NamedList(true)),
       fullscreen(false), currentModeIndex(0), modeCount(0), modes(nullptr), fallbackMode{0, 0, 0, nullptr}
 {
-    EngineRecord* e = GetEngineRecord();
+    ScreenRecord* screen = GetScreenRecord();
     OptionsManager* options = GetOptionsManager();
     ResetString(&fallbackMode.name, "ERROR");
 
@@ -87,21 +88,21 @@ DisplayManager::DisplayManager()
     // itself.
     if (OptionBool(options, "ForceSingleBuffer", true)) fprintf(stderr, "Setting single-buffering\n");
 
-    e->windowWidth = OptionInt(options, "WinSizeX", 800);
-    e->windowHeight = OptionInt(options, "WinSizeY", 600);
+    screen->windowWidth = OptionInt(options, "WinSizeX", 800);
+    screen->windowHeight = OptionInt(options, "WinSizeY", 600);
 
-    ALLEGRO_DISPLAY* display = al_create_display(e->windowWidth, e->windowHeight);
+    ALLEGRO_DISPLAY* display = al_create_display(screen->windowWidth, screen->windowHeight);
     if (!display)
     {
-        fprintf(stderr, "Display of size %i by %i failed to create.\n", e->windowWidth, e->windowHeight);
+        fprintf(stderr, "Display of size %i by %i failed to create.\n", screen->windowWidth, screen->windowHeight);
         fprintf(stderr, "With no display, the program will now exit\n");
-        e->quit = true;
+        RequestQuit();
         return;
     }
-    e->display = display;
+    screen->display = display;
     for (int i = 0; i < modeCount; i++)
     {
-        if (modes[i].width == e->windowWidth && modes[i].height == e->windowHeight)
+        if (modes[i].width == screen->windowWidth && modes[i].height == screen->windowHeight)
         {
             currentModeIndex = i;
             break;
@@ -123,8 +124,8 @@ DisplayManager::DisplayManager()
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     gMaxTextureSize = maxSize;
 
-    e->windowWidth = al_get_display_width(display);
-    e->windowHeight = al_get_display_height(display);
+    screen->windowWidth = al_get_display_width(display);
+    screen->windowHeight = al_get_display_height(display);
 }
 
 int GetAuxBufferCount()
@@ -170,12 +171,12 @@ void DisplayManager::ToggleDoubleBuffering()
 
 void DisplayManager::ToggleFullscreen()
 {
-    EngineRecord* e = GetEngineRecord();
+    ScreenRecord* screen = GetScreenRecord();
     fullscreen = !fullscreen;
-    if (!e->display) return;
-    al_set_display_flag(e->display, ALLEGRO_FULLSCREEN_WINDOW, fullscreen);
-    e->windowWidth = al_get_display_width(e->display);
-    e->windowHeight = al_get_display_height(e->display);
+    if (!screen->display) return;
+    al_set_display_flag(screen->display, ALLEGRO_FULLSCREEN_WINDOW, fullscreen);
+    screen->windowWidth = al_get_display_width(screen->display);
+    screen->windowHeight = al_get_display_height(screen->display);
 }
 
 DisplayModeEntry DisplayManager::GetMode(int index) const

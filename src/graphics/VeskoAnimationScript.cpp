@@ -1,9 +1,9 @@
 #include "graphics/VeskoAnimationScript.h"
 
+#include "graphics/DataLibraryAssetScript.h"
 #include "graphics/Texture.h"
 #include "graphics/VeskoAnimation.h"
 #include "scripting/DataLibrary.h"
-#include "scripting/DataLibraryAssetScript.h"
 #include "scripting/ScriptProperty.h"
 
 #include <cstdio>

@@ -1,7 +1,6 @@
 #include "gui/GUIBaseObject.h"
 
 #include "core/DebugPrint.h"
-#include "core/EngineRecord.h"
 #include "core/Geometry.h"
 #include "core/NamedList.h"
 #include "core/Truncate.h"

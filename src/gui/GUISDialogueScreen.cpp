@@ -2,7 +2,6 @@
 
 #include "audio/AudioManager.h"
 #include "core/ControlManager.h"
-#include "core/EngineRecord.h"
 #include "core/NamedList.h"
 #include "core/TextHelpers.h"
 #include "graphics/DrawPrimitives.h"
@@ -12,6 +11,7 @@
 #include "gui/GUILibraryLookup.h"
 #include "gui/GUIManager.h"
 #include "scripting/DataLibrary.h"
+#include "world/DialogueBox.h"
 
 #include <GL/gl.h>
 #include <allegro5/allegro.h>
@@ -387,4 +387,40 @@ GUISDialogueScreen* GetDialogueScreen()
 {
     GUIManager* gui = GetGUIManager();
     return gui ? dynamic_cast<GUISDialogueScreen*>(gui->FindObject("DialogueScreen")) : nullptr;
+}
+
+// The dialogue events of the world drive the box through these.
+bool HasDialogueBox()
+{
+    return GetGUIManager() && GetDialogueScreen();
+}
+
+void ShowDialogueBox()
+{
+    GUIManager* gui = GetGUIManager();
+    GUISDialogueScreen* box = GetDialogueScreen();
+    // A second push would leave the box on the stack after one "Hide",
+    // hidden yet blocking every button.
+    if (gui && box && !gui->IsModal(box)) gui->PushModal(box);
+}
+
+void PopTopModal()
+{
+    if (GUIManager* gui = GetGUIManager()) gui->PopModal();
+}
+
+void ClearDialogueBox()
+{
+    if (GUISDialogueScreen* box = GetDialogueScreen()) box->Clear();
+}
+
+void AddDialogueLine(const char* text)
+{
+    if (GUISDialogueScreen* box = GetDialogueScreen()) box->AddLine(text);
+}
+
+bool IsDialogueFinished()
+{
+    GUISDialogueScreen* box = GetDialogueScreen();
+    return !box || box->IsFinished();
 }

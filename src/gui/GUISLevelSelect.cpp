@@ -3,16 +3,18 @@
 #include "audio/AudioManager.h"
 #include "core/ControlManager.h"
 #include "core/DebugPrint.h"
-#include "core/EngineRecord.h"
+#include "core/EngineServices.h"
 #include "core/NamedList.h"
 #include "core/Truncate.h"
 #include "graphics/DisplayManager.h"
 #include "graphics/DrawPrimitives.h"
 #include "graphics/Font.h"
 #include "graphics/Projection.h"
+#include "graphics/ScreenRecord.h"
 #include "graphics/Texture.h"
 #include "graphics/VeskoFileSystem.h"
 #include "gui/GUIButton.h"
+#include "gui/GUIExec_ShowHideObject.h"
 #include "gui/GUILibraryLookup.h"
 #include "gui/GUIManager.h"
 #include "gui/GUITextLine.h"
@@ -172,7 +174,7 @@ void GUISLevelSelect::Open()
 
 void GUISLevelSelect::ReturnFromFailedLoad()
 {
-    bool toList = !GetEngineRecord()->storyMode && levelCount > 1;
+    bool toList = !IsStoryMode() && levelCount > 1;
     page = toList ? PAGE_LEVELS : PAGE_TITLE;
     // The title fades in from the black the transition left.
     pageTimer = 0;
@@ -348,7 +350,7 @@ void GUISLevelSelect::UpdateMenuControls(int event)
 
     if (Pressed(controls, "Jump"))
     {
-        bool story = GetEngineRecord()->storyMode;
+        bool story = IsStoryMode();
         if (!optionsOpen)
         {
             switch (selection)
@@ -371,7 +373,7 @@ void GUISLevelSelect::UpdateMenuControls(int event)
                 PlaySound("MenuSelect");
                 break;
             case 3:
-                GetEngineRecord()->quit = true;
+                RequestQuit();
                 PlaySound("MenuSelect");
                 break;
             default:
@@ -417,8 +419,8 @@ void GUISLevelSelect::DrawFade()
 {
     float alpha = PageFadeAlpha(pageTimer);
     if (alpha <= 0.0f) return;
-    EngineRecord* e = GetEngineRecord();
-    DrawRectFilled(0.0f, 0.0f, static_cast<float>(e->outputWidth), static_cast<float>(e->outputHeight), 0.0f, 0.0f,
+    ScreenRecord* screen = GetScreenRecord();
+    DrawRectFilled(0.0f, 0.0f, static_cast<float>(screen->outputWidth), static_cast<float>(screen->outputHeight), 0.0f, 0.0f,
                    0.0f, alpha);
 }
 
@@ -450,4 +452,9 @@ GUISLevelSelect* GetLevelSelect()
 {
     GUIManager* gui = GetGUIManager();
     return gui ? dynamic_cast<GUISLevelSelect*>(gui->FindObject("LevelSelect")) : nullptr;
+}
+
+void ReturnToLevelSelectAfterFailedLoad()
+{
+    if (GUISLevelSelect* select = GetLevelSelect()) select->ReturnFromFailedLoad();
 }

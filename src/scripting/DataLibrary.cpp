@@ -1,7 +1,6 @@
 #include "scripting/DataLibrary.h"
 
 #include "core/DebugPrint.h"
-#include "core/EngineRecord.h"
 #include "core/NamedList.h"
 #include "core/RootObject.h"
 #include "core/TextHelpers.h"

@@ -4,10 +4,8 @@
 #include "scripting/DataLibraryScript.h"
 
 #include "core/DebugPrint.h"
-#include "core/EngineRecord.h"
 #include "core/TextHelpers.h"
 #include "scripting/DataLibrary.h"
-#include "scripting/DataLibraryAssetScript.h"
 #include "scripting/ScriptProperty.h"
 #include "scripting/ScriptVariable.h"
 
@@ -262,5 +260,4 @@ const ScriptFunctionEntry kFunctions[] = {
 void RegisterDataLibraryScriptFunctions(lua_State* state)
 {
     RegisterScriptFunctions(state, kFunctions);
-    RegisterDataLibraryAssetScriptFunctions(state);
 }

@@ -4,7 +4,6 @@
 #include "scripting/DataListScript.h"
 
 #include "core/DebugPrint.h"
-#include "core/EngineRecord.h"
 #include "scripting/DataLibrary.h"
 #include "scripting/DataList.h"
 #include "scripting/ScriptProperty.h"

@@ -2,7 +2,6 @@
 
 #include "core/ConsoleCommandRegistry.h"
 #include "core/DebugPrint.h"
-#include "core/EngineRecord.h"
 #include "core/ListDeleters.h"
 #include "core/NamedList.h"
 #include "core/TextHelpers.h"

@@ -18,6 +18,13 @@ struct TarballScript
 
 void DeleteTarballScript(TarballScript* script);
 
+// Opens the script lump file at path in the VeskoLumpManager and reads its
+// script lumps in directory order into a new array of *count scripts (a
+// damaged lump is reported by the reader and left out); NULL when the file
+// cannot be opened. The lump files are read on the graphics floor, above
+// this one, which defines it.
+TarballScript** ReadTarballScripts(const char* path, int* count);
+
 // Bytes handed between lua_load/lua_dump and the chunk reader and writer.
 struct ChunkBuffer
 {

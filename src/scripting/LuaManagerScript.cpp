@@ -2,7 +2,6 @@
 // Lua error: failures print the shared messages and return neutral values.
 #include "scripting/LuaManagerScript.h"
 
-#include "core/EngineRecord.h"
 #include "scripting/LuaManager.h"
 #include "scripting/ScriptProperty.h"
 

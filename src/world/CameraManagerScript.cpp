@@ -1,6 +1,5 @@
 #include "world/CameraManagerScript.h"
 
-#include "core/EngineRecord.h"
 #include "scripting/ScriptProperty.h"
 #include "world/CameraManager.h"
 

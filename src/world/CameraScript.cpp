@@ -1,6 +1,5 @@
 #include "world/CameraScript.h"
 
-#include "core/EngineRecord.h"
 #include "scripting/ScriptProperty.h"
 #include "world/Camera.h"
 

@@ -113,3 +113,5 @@ private:
     std::unordered_map<int, RootEntity*> byId;
     std::vector<RootEntity*> maybeSolid;
 };
+
+EntityManager* GetEntityManager();

@@ -1,6 +1,5 @@
 #include "world/EntityManagerScript.h"
 
-#include "core/EngineRecord.h"
 #include "core/Geometry.h"
 #include "core/NamedList.h"
 #include "scripting/DataLibrary.h"

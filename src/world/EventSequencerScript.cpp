@@ -1,6 +1,5 @@
 #include "world/EventSequencerScript.h"
 
-#include "core/EngineRecord.h"
 #include "core/Truncate.h"
 #include "scripting/DataLibrary.h"
 #include "scripting/ScriptProperty.h"

@@ -1,6 +1,5 @@
 #include "world/LineartChunk.h"
 
-#include "core/EngineRecord.h"
 #include "core/OptionsManager.h"
 #include "graphics/ImageData.h"
 #include "graphics/LumpFormat.h"

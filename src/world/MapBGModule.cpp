@@ -1,9 +1,9 @@
 #include "world/MapBGModule.h"
 
 #include "core/DebugPrint.h"
-#include "core/EngineRecord.h"
 #include "core/NamedList.h"
 #include "graphics/Projection.h"
+#include "graphics/ScreenRecord.h"
 #include "graphics/Texture.h"
 #include "scripting/DataLibrary.h"
 #include "world/Camera.h"
@@ -210,9 +210,9 @@ void MapBGModule::Render()
     float bottom = top + h;
     float fx = ScrollFraction(left, maxX, w);
     float fy = ScrollFraction(top, maxY, h);
-    EngineRecord* e = GetEngineRecord();
-    float screenW = static_cast<float>(e->logicalWidth);
-    float screenH = static_cast<float>(e->logicalHeight);
+    ScreenRecord* screen = GetScreenRecord();
+    float screenW = static_cast<float>(screen->logicalWidth);
+    float screenH = static_cast<float>(screen->logicalHeight);
 
     glEnable(GL_TEXTURE_2D);
     for (void* data = packs->Begin(); data; data = packs->Next())

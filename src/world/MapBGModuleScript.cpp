@@ -1,6 +1,5 @@
 #include "world/MapBGModuleScript.h"
 
-#include "core/EngineRecord.h"
 #include "core/Truncate.h"
 #include "graphics/Texture.h"
 #include "scripting/DataLibrary.h"

@@ -1,6 +1,5 @@
 #include "world/MapManagerScript.h"
 
-#include "core/EngineRecord.h"
 #include "core/Truncate.h"
 #include "scripting/ScriptProperty.h"
 #include "world/MapBGModule.h"

@@ -1,6 +1,5 @@
 #include "world/RootEntityScript.h"
 
-#include "core/EngineRecord.h"
 #include "core/Geometry.h"
 #include "scripting/DataLibrary.h"
 #include "scripting/DataList.h"

@@ -1,6 +1,5 @@
 #include "world/TerrainMover.h"
 
-#include "core/EngineRecord.h"
 #include "core/Hitbox.h"
 #include "core/Truncate.h"
 #include "world/MapManager.h"

@@ -1,7 +1,6 @@
 #include "world/TransitionManagerScript.h"
 
 #include "core/DebugPrint.h"
-#include "core/EngineRecord.h"
 #include "scripting/DataLibrary.h"
 #include "scripting/ScriptProperty.h"
 #include "world/RootExecutor.h"

@@ -1,8 +1,8 @@
 // The Player_ script functions on the one player, and the unlock save file
 // in a scratch folder.
 #include "actors/PlayerTarrow.h"
-#include "core/EngineRecord.h"
 #include "core/NamedList.h"
+#include "engine/EngineRecord.h"
 #include "graphics/VeskoAnimation.h"
 #include "scripting/DataLibrary.h"
 #include "scripting/ScriptHelpers.h"

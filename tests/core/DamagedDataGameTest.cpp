@@ -2,9 +2,9 @@
 // pipes, folders, damaged fonts and pictures, a picture small on disk and
 // huge once decoded. Start-up reaches the title, every such file is named
 // once with the reason, and nothing waits on a pipe.
-#include "core/EngineRecord.h"
-#include "core/Gears.h"
-#include "core/ProcessState.h"
+#include "engine/EngineRecord.h"
+#include "engine/Gears.h"
+#include "engine/ProcessState.h"
 #include "support/FifoGuard.h"
 #include "support/GameFixture.h"
 #include "world/MapManager.h"

@@ -18,7 +18,7 @@ import sys
 import threading
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "core"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "engine"))
 from close_window import TITLE, find_window, sanitizer_preload  # noqa: E402
 from Xlib import X, display, protocol  # noqa: E402
 

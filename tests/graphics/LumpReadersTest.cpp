@@ -1,5 +1,6 @@
 #include "core/DebugPrint.h"
-#include "core/EngineRecord.h"
+#include "engine/EngineRecord.h"
+#include "graphics/DataLibraryAssetScript.h"
 #include "graphics/DrawFixture.h"
 #include "graphics/ImageData.h"
 #include "graphics/PaletteSwap.h"
@@ -15,6 +16,7 @@
 #include "support/TempDir.h"
 #include "world/LineartChunk.h"
 #include "world/LineartLevel.h"
+#include "world/LumpMapReader.h"
 #include "world/MapManager.h"
 
 #include <GL/gl.h>
@@ -39,8 +41,8 @@ void ReadEverything(VeskoLumpManager& lumps)
         const char* name = lumps.GetLumpName(i);
         delete lumps.LoadImageData(name);
         lumps.GetMapType(name);
-        LineartLevel* level = lumps.GetLineartLevel(name);
-        lumps.PrecacheLevel(level);
+        LineartLevel* level = GetLineartLevel(&lumps, name);
+        PrecacheLevel(&lumps, level);
         delete level;
     }
 }
@@ -113,9 +115,9 @@ TEST(LumpReaders, MapChunksAnswerSolidity)
     EXPECT_EQ(lumps.GetMapType("Pic"), -1);
 
     StderrCapture capture;
-    std::unique_ptr<LineartLevel> level(lumps.GetLineartLevel("AMapInfo"));
+    std::unique_ptr<LineartLevel> level(GetLineartLevel(&lumps, "AMapInfo"));
     ASSERT_TRUE(level);
-    lumps.PrecacheLevel(level.get());
+    PrecacheLevel(&lumps, level.get());
     // Every chunk has its back layer and mask; the missing front layers are
     // optional and not reported.
     EXPECT_EQ(capture.Text(), "");
@@ -182,10 +184,10 @@ TEST(LumpReaders, MissingChunkLumpsAreReported)
     WriteWholeFile("missing.vlf", file.bytes);
     VeskoLumpManager lumps;
     lumps.Open("missing.vlf");
-    std::unique_ptr<LineartLevel> level(lumps.GetLineartLevel("AMapInfo"));
+    std::unique_ptr<LineartLevel> level(GetLineartLevel(&lumps, "AMapInfo"));
     ASSERT_TRUE(level);
     StderrCapture capture;
-    lumps.PrecacheLevel(level.get());
+    PrecacheLevel(&lumps, level.get());
     EXPECT_EQ(capture.Text(), "Error in VLF file\n[Fail ClipLump] Clip002001 Not found.\n");
     LineartChunk* chunk = level->GetChunk(2, 1);
     ASSERT_TRUE(chunk);
@@ -199,8 +201,8 @@ TEST(LumpReaders, MissingChunkLumpsAreReported)
     int stackSize = DebugStackSize();
     StderrCapture nested;
     DebugPushPrint(true, "Loading the map\n");
-    std::unique_ptr<LineartLevel> again(lumps.GetLineartLevel("AMapInfo"));
-    lumps.PrecacheLevel(again.get());
+    std::unique_ptr<LineartLevel> again(GetLineartLevel(&lumps, "AMapInfo"));
+    PrecacheLevel(&lumps, again.get());
     DebugPopState();
     EXPECT_EQ(nested.Text(), "Loading the map\n Error in VLF file\n [Fail ClipLump] Clip002001 Not found.\n");
     EXPECT_EQ(DebugStackSize(), stackSize);
@@ -216,9 +218,9 @@ TEST(LumpReaders, RecordsKeepTheirDataAfterTheFileCloses)
     ASSERT_FALSE(Fixture().bytes.empty());
     VeskoLumpManager lumps;
     lumps.Open("fixture.vlf");
-    std::unique_ptr<LineartLevel> level(lumps.GetLineartLevel("AMapInfo"));
+    std::unique_ptr<LineartLevel> level(GetLineartLevel(&lumps, "AMapInfo"));
     ASSERT_TRUE(level);
-    lumps.PrecacheLevel(level.get());
+    PrecacheLevel(&lumps, level.get());
     std::unique_ptr<ImageData> pic(lumps.LoadImageData("Pic"));
     ASSERT_TRUE(pic);
     lumps.Close();
@@ -310,14 +312,14 @@ TEST(LumpReaders, DamagedFieldsAreRefused)
         bool handedOver = false;
         if (std::string(c.lump) == "AMapInfo")
         {
-            LineartLevel* level = lumps.GetLineartLevel(c.lump);
+            LineartLevel* level = GetLineartLevel(&lumps, c.lump);
             handedOver = level != nullptr;
             delete level;
         }
         else if (std::string(c.lump) == "Clip000000")
         {
             LineartChunk chunk;
-            lumps.LoadClipLump(&chunk, c.lump);
+            LoadClipLump(&lumps, &chunk, c.lump);
             handedOver = chunk.GetMaskWidth() != 0;
         }
         else if (std::string(c.lump) == "Hello.lua")
@@ -547,6 +549,7 @@ protected:
         if (!GetEngineRecord()->lumpManager) GetEngineRecord()->lumpManager = new VeskoLumpManager();
         RegisterLumpFileScriptFunctions(L());
         RegisterDataLibraryScriptFunctions(L());
+        RegisterDataLibraryAssetScriptFunctions(L());
     }
     TempDir dir;
 };

@@ -1,5 +1,5 @@
-#include "core/EngineRecord.h"
 #include "core/NamedList.h"
+#include "engine/EngineRecord.h"
 #include "graphics/DisplayManager.h"
 #include "graphics/DrawFixture.h"
 #include "graphics/GLEntryPoints.h"

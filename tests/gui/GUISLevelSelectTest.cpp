@@ -2,10 +2,11 @@
 // faded, the title and options menus in story mode and with "-levelselect",
 // the level list made from "Data/Maps/", and what each page draws.
 #include "audio/AudioManager.h"
-#include "core/EngineRecord.h"
-#include "core/Gears.h"
+#include "engine/EngineRecord.h"
+#include "engine/Gears.h"
 #include "graphics/DisplayManager.h"
 #include "gui/GUIButton.h"
+#include "gui/GUIExec_ShowHideObject.h"
 #include "gui/GUIManager.h"
 #include "gui/GUISLevelSelect.h"
 #include "gui/GUITextLine.h"

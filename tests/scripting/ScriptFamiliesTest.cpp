@@ -2,14 +2,15 @@
 // messages on the error stream, the neutral results, and which messages the
 // silence flag mutes (the shared ones) and which it does not (own texts).
 #include "actors/DamageZone.h"
+#include "actors/PlayerTarrow.h"
 #include "actors/MovingPlatform.h"
 #include "actors/Platform.h"
 #include "actors/ZoneTrigger.h"
 #include "core/ControlManager.h"
-#include "core/EngineRecord.h"
 #include "core/OptionsManager.h"
 #include "core/RootObject.h"
-#include "core/Startup.h"
+#include "engine/EngineRecord.h"
+#include "engine/Startup.h"
 #include "scripting/DataLibrary.h"
 #include "scripting/DataList.h"
 #include "scripting/DataListScript.h"

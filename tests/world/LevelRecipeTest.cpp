@@ -4,7 +4,7 @@
 // and that has a sky, its music and Pellu where the page says.
 #include "actors/PlayerTarrow.h"
 #include "audio/AudioManager.h"
-#include "core/EngineRecord.h"
+#include "engine/EngineRecord.h"
 #include "gui/GUISLevelSelect.h"
 #include "gui/GUITextLine.h"
 #include "support/GameFixture.h"

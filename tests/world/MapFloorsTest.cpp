@@ -10,7 +10,7 @@
 #include "actors/PlayerTarrow.h"
 #include "actors/SpawnPoint.h"
 #include "actors/TimberWolf.h"
-#include "core/EngineRecord.h"
+#include "engine/EngineRecord.h"
 #include "core/NamedList.h"
 #include "gui/GUISFlightMeter.h"
 #include "support/Playthrough.h"

@@ -1,8 +1,8 @@
 // Map loading, map scripts and the clean-up script, in the whole game booted
 // in a temporary game folder with maps made by vlfmake.
 #include "actors/PlayerTarrow.h"
-#include "core/EngineRecord.h"
-#include "core/Gears.h"
+#include "engine/EngineRecord.h"
+#include "engine/Gears.h"
 #include "graphics/LoadInterrupt.h"
 #include "graphics/Viewport.h"
 #include "gui/GUIBaseObject.h"

@@ -1,9 +1,10 @@
 // The executors: what each one does when run, over the recording audio
 // device, the GUI, the transition manager and a small map.
 #include "audio/AudioTestSupport.h"
-#include "core/EngineRecord.h"
-#include "core/Gears.h"
+#include "engine/EngineRecord.h"
+#include "engine/Gears.h"
 #include "graphics/VeskoLumpManager.h"
+#include "gui/GUIExec_ShowHideObject.h"
 #include "gui/GUIManager.h"
 #include "gui/GUITestSupport.h"
 #include "support/LumpFixtures.h"

@@ -1,18 +1,18 @@
 #include "audio/AudioManager.h"
 #include "core/ConsoleCommandRegistry.h"
-#include "core/EngineRecord.h"
 #include "core/NamedList.h"
-#include "core/ProcessState.h"
-#include "core/Startup.h"
+#include "engine/EngineRecord.h"
+#include "engine/ProcessState.h"
+#include "engine/Startup.h"
 #include "graphics/DisplayManager.h"
 #include "graphics/Font.h"
 #include "graphics/LoadInterrupt.h"
 #include "graphics/TextureSettings.h"
 #include "graphics/VeskoLumpManager.h"
 #include "scripting/DataLibrary.h"
-#include "support/StderrCapture.h"
 #include "support/EngineFixture.h"
 #include "support/GameFixture.h"
+#include "support/StderrCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "core/Gears.h"
+#include "engine/Gears.h"
 
 #include "core/ControlManager.h"
 #include "core/DebugPrint.h"
-#include "core/EngineRecord.h"
-#include "core/LoopState.h"
 #include "debuglink/SocketManager.h"
+#include "engine/EngineRecord.h"
+#include "engine/LoopState.h"
 #include "graphics/DisplayManager.h"
 #include "graphics/Font.h"
 #include "graphics/Projection.h"
@@ -407,7 +407,7 @@ void LevelSelectGear_Install()
     }
 }
 
-bool IsLevelSelectGearInstalled()
+bool IsLevelSelectGearRunning()
 {
     return GetEngineRecord()->tickHandler == LevelSelectGear_Timer;
 }
@@ -430,6 +430,11 @@ void TitleGear_Render(LoopState* state)
     RenderGUIFade();
     DrawFrameRate(static_cast<float>(GetEngineRecord()->logicalWidth - 40), 10, false);
     CloseFrame(kTitleFrame, state);
+}
+
+bool IsGameGearRunning()
+{
+    return GetEngineRecord()->tickHandler == GameGear_Timer;
 }
 
 void TitleGear_Install()

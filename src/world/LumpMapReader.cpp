@@ -1,10 +1,13 @@
-// The map readers of the VeskoLumpManager: MAPINFO into a LineartLevel with
-// its chunk grid, and the CLIP lumps into the chunks' collision masks.
-#include "graphics/VeskoLumpManager.h"
+// The map readers over the VeskoLumpManager's open file: MAPINFO into a
+// LineartLevel with its chunk grid, and the CLIP lumps into the chunks'
+// collision masks.
+#include "world/LumpMapReader.h"
 
 #include "core/DebugPrint.h"
 #include "graphics/ImageData.h"
+#include "graphics/LumpFormat.h"
 #include "graphics/QuietPrintLevel.h"
+#include "graphics/VeskoLumpManager.h"
 #include "world/LineartChunk.h"
 #include "world/LineartLevel.h"
 
@@ -22,66 +25,46 @@ const long long kMaxChunks = 1 << 20;
 const int32_t kMaxChunkSide = 65535;
 }
 
-int VeskoLumpManager::GetMapType(const char* name)
-{
-    if (!IsFileOpen() || !name) return -1;
-    QuietPrintLevel printLevel;
-    DebugPrint("Finding map type in %s\n", name);
-    if (!SeekToLump(name, kLumpTagMapInfo))
-    {
-        DebugPrint("Error in VLF file\n");
-        return -1;
-    }
-    uint8_t type = 0;
-    if (!ReadU8(&type))
-    {
-        ReportDamage(name, "the MAPINFO ends before its map type");
-        return -1;
-    }
-    DebugPrint("Map type %i\n", type);
-    return type;
-}
-
-LineartLevel* VeskoLumpManager::GetLineartLevel(const char* name)
+LineartLevel* GetLineartLevel(VeskoLumpManager* lumps, const char* name)
 {
     QuietPrintLevel printLevel;
     DebugPrint("[Begin GetLineartLevel] %s\n", name ? name : "NULL");
-    if (!IsFileOpen() || !name)
+    if (!lumps || !lumps->IsFileOpen() || !name)
     {
         DebugPrint("[Fail GetLineartLevel] Error in VLF file\n");
         return nullptr;
     }
-    if (GetMapType(name) != kMapTypeLineart)
+    if (lumps->GetMapType(name) != kMapTypeLineart)
     {
         DebugPrint("[Fail GetLineartLevel] Map is the wrong type\n");
         return nullptr;
     }
     int32_t columns = 0, rows = 0, unused = 0, chunkWidth = 0, chunkHeight = 0;
-    bool ok = ReadI32(&columns) && ReadI32(&rows) && ReadI32(&unused) && ReadI32(&chunkWidth) &&
-              ReadI32(&chunkHeight) && ReadI32(&unused);
+    bool ok = lumps->ReadI32(&columns) && lumps->ReadI32(&rows) && lumps->ReadI32(&unused) &&
+              lumps->ReadI32(&chunkWidth) && lumps->ReadI32(&chunkHeight) && lumps->ReadI32(&unused);
     char* texts[4] = {nullptr, nullptr, nullptr, nullptr};
     uint8_t extraValue = 0;
-    for (int i = 0; i < 3 && ok; i++) ok = (texts[i] = ReadShortText()) != nullptr;
-    ok = ok && ReadU8(&extraValue) && (texts[3] = ReadShortText()) != nullptr;
+    for (int i = 0; i < 3 && ok; i++) ok = (texts[i] = lumps->ReadShortText()) != nullptr;
+    ok = ok && lumps->ReadU8(&extraValue) && (texts[3] = lumps->ReadShortText()) != nullptr;
 
     LineartLevel* level = nullptr;
     if (!ok)
-        ReportDamage(name, "the MAPINFO is cut off by the end of the file");
+        lumps->ReportDamage(name, "the MAPINFO is cut off by the end of the file");
     else if (columns < 1 || rows < 1 || columns > kMaxGridSide || rows > kMaxGridSide ||
              static_cast<long long>(columns) * rows > kMaxChunks)
-        ReportDamage(name, "a grid of %i by %i chunks is out of range (1 to %i a side, at most %lli chunks)", columns,
-                     rows, kMaxGridSide, kMaxChunks);
-    else if (static_cast<long long>(columns) * rows > GetLumpCount())
+        lumps->ReportDamage(name, "a grid of %i by %i chunks is out of range (1 to %i a side, at most %lli chunks)",
+                            columns, rows, kMaxGridSide, kMaxChunks);
+    else if (static_cast<long long>(columns) * rows > lumps->GetLumpCount())
         // Every chunk has at least its back layer in the file.
-        ReportDamage(name, "a grid of %i by %i chunks is more than the %u lumps of the file hold", columns, rows,
-                     GetLumpCount());
+        lumps->ReportDamage(name, "a grid of %i by %i chunks is more than the %u lumps of the file hold", columns, rows,
+                            lumps->GetLumpCount());
     else if (chunkWidth < 1 || chunkHeight < 1 || chunkWidth > kMaxChunkSide || chunkHeight > kMaxChunkSide)
-        ReportDamage(name, "a chunk size of %i by %i pixels is out of range (1 to %i)", chunkWidth, chunkHeight,
-                     kMaxChunkSide);
+        lumps->ReportDamage(name, "a chunk size of %i by %i pixels is out of range (1 to %i)", chunkWidth, chunkHeight,
+                            kMaxChunkSide);
     else if (static_cast<long long>(columns) * chunkWidth > INT_MAX ||
              static_cast<long long>(rows) * chunkHeight > INT_MAX)
-        ReportDamage(name, "a level of %i by %i chunks of %i by %i pixels is too large", columns, rows, chunkWidth,
-                     chunkHeight);
+        lumps->ReportDamage(name, "a level of %i by %i chunks of %i by %i pixels is too large", columns, rows,
+                            chunkWidth, chunkHeight);
     else
     {
         level = new LineartLevel();
@@ -95,9 +78,9 @@ LineartLevel* VeskoLumpManager::GetLineartLevel(const char* name)
     return level;
 }
 
-void VeskoLumpManager::PrecacheLevel(LineartLevel* level)
+void PrecacheLevel(VeskoLumpManager* lumps, LineartLevel* level)
 {
-    if (!level) return;
+    if (!lumps || !level) return;
     const char* names[3];
     level->GetNames(&names[0], &names[1], &names[2]);
     unsigned columns = 0, rows = 0;
@@ -116,60 +99,60 @@ void VeskoLumpManager::PrecacheLevel(LineartLevel* level)
             std::string back = ChunkLumpName(prefixes[0], c, r);
             std::string front = ChunkLumpName(prefixes[1], c, r);
             std::string clip = ChunkLumpName(prefixes[2], c, r);
-            LoadChunkImages(chunk, back.c_str(), front.c_str());
-            LoadClipLump(chunk, clip.c_str());
+            LoadChunkImages(lumps, chunk, back.c_str(), front.c_str());
+            LoadClipLump(lumps, chunk, clip.c_str());
             level->SetChunk(static_cast<int>(c), static_cast<int>(r), chunk);
         }
     }
     DebugPrint("[Complete Level Precache]\n");
 }
 
-void VeskoLumpManager::LoadChunkImages(LineartChunk* chunk, const char* backName, const char* frontName)
+void LoadChunkImages(VeskoLumpManager* lumps, LineartChunk* chunk, const char* backName, const char* frontName)
 {
-    if (!chunk) return;
+    if (!lumps || !chunk) return;
     QuietPrintLevel printLevel;
     DebugPrint("[Begin ImageLump] %s\n", backName ? backName : "NULL");
-    ImageData* back = LoadImageData(backName);
-    quiet = true;
-    ImageData* front = LoadImageData(frontName);
-    quiet = false;
+    ImageData* back = lumps->LoadImageData(backName);
+    lumps->SetQuiet(true);
+    ImageData* front = lumps->LoadImageData(frontName);
+    lumps->SetQuiet(false);
     chunk->SetImages(back, front);
     DebugPrint("[Complete ImageLump]\n");
 }
 
-void VeskoLumpManager::LoadClipLump(LineartChunk* chunk, const char* clipName)
+void LoadClipLump(VeskoLumpManager* lumps, LineartChunk* chunk, const char* clipName)
 {
-    if (!chunk || !clipName) return;
+    if (!lumps || !chunk || !clipName) return;
     QuietPrintLevel printLevel;
     DebugPrint("[Begin ClipLump] %s\n", clipName);
-    if (!SeekToLump(clipName, kLumpTagClip))
+    if (!lumps->SeekToLump(clipName, kLumpTagClip))
     {
         DebugForcePrint("[Fail ClipLump] %s Not found.\n", clipName);
         return;
     }
-    const uint8_t* head = ReadSpan(kClipHeaderSize);
+    const uint8_t* head = lumps->ReadSpan(kClipHeaderSize);
     if (!head)
     {
-        ReportDamage(clipName, "the CLIP header is cut off by the end of the file");
+        lumps->ReportDamage(clipName, "the CLIP header is cut off by the end of the file");
         return;
     }
     // An unused byte, then the width, the height and the data size.
     uint16_t width = LumpU16At(head + 1), height = LumpU16At(head + 3);
     uint32_t size = LumpU32At(head + 5);
     long long rowsNeed = static_cast<long long>(height) * ClipRowBytes(width);
-    if (size > static_cast<uint32_t>(GetRemaining()))
+    if (size > static_cast<uint32_t>(lumps->GetRemaining()))
     {
-        ReportDamage(clipName, "its data size of %u bytes is more than the %i bytes left in the file", size,
-                     GetRemaining());
+        lumps->ReportDamage(clipName, "its data size of %u bytes is more than the %i bytes left in the file", size,
+                            lumps->GetRemaining());
         return;
     }
     if (static_cast<long long>(size) < rowsNeed)
     {
-        ReportDamage(clipName, "its %u bytes of mask are shorter than its %u rows of %u pixels (%lli bytes)", size,
-                     height, width, rowsNeed);
+        lumps->ReportDamage(clipName, "its %u bytes of mask are shorter than its %u rows of %u pixels (%lli bytes)",
+                            size, height, width, rowsNeed);
         return;
     }
     // The packed bits stay in the file's buffer, as the texels do.
-    chunk->SetClipMask(width, height, ShareSpan(static_cast<int>(size)), size);
+    chunk->SetClipMask(width, height, lumps->ShareSpan(static_cast<int>(size)), size);
     DebugPrint("[Complete ClipLump]\n");
 }

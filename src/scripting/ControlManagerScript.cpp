@@ -1,9 +1,8 @@
 // The profile functions and CM_Rebind. Before the ControlManager exists
 // (the early start-up scripts) each fails as with a wrong argument list.
-#include "core/ControlManagerScript.h"
+#include "scripting/ControlManagerScript.h"
 
 #include "core/ControlManager.h"
-#include "core/EngineRecord.h"
 #include "scripting/ScriptProperty.h"
 
 #include <lua.hpp>

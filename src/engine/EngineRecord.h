@@ -1,5 +1,7 @@
 #pragma once
 
+#include "graphics/ScreenRecord.h"
+
 #include <allegro5/allegro.h>
 
 class NamedList;
@@ -18,17 +20,18 @@ class TransitionManager;
 class GUIManager;
 class Font;
 class DataLibrary;
-class PlayerTarrow;
-class Camera;
 struct LoopState;
 
 typedef void (*GearHandler)(LoopState* state);
 
 // The one static record of engine state. Managers reach each other only
-// through it, via the accessors below.
-struct EngineRecord
+// through it: each manager's accessor (GetEntityManager, GetLuaManager and
+// so on) is declared beside the manager's class, on its own floor, so that
+// no floor below the engine includes this header; EngineRecord.cpp defines
+// them over the record. The screen fields come first, from the
+// ScreenRecord that the graphics floor declares for what it draws.
+struct EngineRecord : ScreenRecord
 {
-    ALLEGRO_DISPLAY* display;
     ALLEGRO_EVENT_QUEUE* eventQueue;
     ALLEGRO_EVENT currentEvent;
     ALLEGRO_TIMER* tickTimer;
@@ -49,9 +52,6 @@ struct EngineRecord
     GUIManager* guiManager;
     Font* systemFont;
     DataLibrary* dataLibrary;
-    int windowWidth, windowHeight;
-    int logicalWidth, logicalHeight;
-    int outputWidth, outputHeight;
     char* programPath;
     bool quit;
     float tickRate;
@@ -70,23 +70,3 @@ struct EngineRecord
 EngineRecord* GetEngineRecord();
 // Every field to its default, the GameGear handlers, and the random seed.
 void InitEngineRecord();
-
-LuaManager* GetLuaManager();
-SocketManager* GetSocketManager();
-VeskoLumpManager* GetVeskoLumpManager();
-EntityManager* GetEntityManager();
-MapManager* GetMapManager();
-AudioManager* GetAudioManager();
-CameraManager* GetCameraManager();
-DisplayManager* GetDisplayManager();
-ControlManager* GetControlManager();
-OptionsManager* GetOptionsManager();
-TransitionManager* GetTransitionManager();
-GUIManager* GetGUIManager();
-DataLibrary* GetDataLibrary();
-LoadInterrupt* GetLoadInterrupt();
-
-// The player held by the EntityManager and the CameraManager's active camera;
-// NULL while their manager does not exist.
-PlayerTarrow* GetPlayer();
-Camera* GetActiveCamera();

@@ -1,10 +1,10 @@
-#include "core/MainLoop.h"
+#include "engine/MainLoop.h"
 
 #include "audio/AudioManager.h"
 #include "core/DebugPrint.h"
-#include "core/EngineRecord.h"
-#include "core/Gears.h"
-#include "core/LoopState.h"
+#include "engine/EngineRecord.h"
+#include "engine/Gears.h"
+#include "engine/LoopState.h"
 
 #include <cstring>
 

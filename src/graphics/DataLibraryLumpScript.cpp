@@ -1,13 +1,12 @@
-#include "scripting/DataLibraryLumpScript.h"
+#include "graphics/DataLibraryLumpScript.h"
 
 #include "core/DebugPrint.h"
-#include "core/EngineRecord.h"
 #include "core/NamedList.h"
+#include "graphics/DataLibraryAssetScript.h"
 #include "graphics/PaletteSwap.h"
 #include "graphics/Texture.h"
 #include "graphics/VeskoLumpManager.h"
 #include "scripting/DataLibrary.h"
-#include "scripting/DataLibraryAssetScript.h"
 #include "scripting/ScriptHelpers.h"
 
 #include <lua.hpp>

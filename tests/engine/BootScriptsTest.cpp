@@ -1,8 +1,8 @@
 // Start-up with temporary start-up scripts: the order they run in, and what
 // each of them finds in place.
 #include "core/ControlManager.h"
-#include "core/EngineRecord.h"
 #include "core/OptionsManager.h"
+#include "engine/EngineRecord.h"
 #include "graphics/TextureSettings.h"
 #include "scripting/DataLibrary.h"
 #include "scripting/LuaManager.h"

@@ -1,9 +1,9 @@
-#include "scripting/DataLibraryAssetScript.h"
+#include "graphics/DataLibraryAssetScript.h"
 
 #include "core/NamedList.h"
+#include "graphics/DataLibraryLumpScript.h"
 #include "graphics/Texture.h"
 #include "scripting/DataLibrary.h"
-#include "scripting/DataLibraryLumpScript.h"
 #include "scripting/ScriptProperty.h"
 
 #include <cstdio>

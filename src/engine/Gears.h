@@ -1,22 +1,22 @@
 #pragma once
 
+#include "core/EngineServices.h"
+
 #include <allegro5/allegro.h>
 
 struct LoopState;
 
 // A gear is three handlers held in the engine record. The event handler of
-// every gear is GameGear_HandleEvent.
+// every gear is GameGear_HandleEvent. GameGear_Install and
+// LevelSelectGear_Install, which the floors below call, are declared with
+// the engine's other services in core/EngineServices.h.
 void GameGear_HandleEvent(LoopState* state);
 void GameGear_Timer(LoopState* state);
 void GameGear_Render(LoopState* state);
-void GameGear_Install();
 
 void LevelSelectGear_HandleEvent(LoopState* state);
 void LevelSelectGear_Timer(LoopState* state);
 void LevelSelectGear_Render(LoopState* state);
-void LevelSelectGear_Install();
-// True while the level-select gear runs.
-bool IsLevelSelectGearInstalled();
 
 void TitleGear_HandleEvent(LoopState* state);
 void TitleGear_Timer(LoopState* state);

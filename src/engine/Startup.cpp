@@ -1,4 +1,4 @@
-#include "core/Startup.h"
+#include "engine/Startup.h"
 
 #include "actors/CheckpointNPCScript.h"
 #include "actors/GoalPostScript.h"
@@ -18,17 +18,15 @@
 #include "audio/AudioPackage.h"
 #include "audio/AudioPackageScript.h"
 #include "core/ControlManager.h"
-#include "core/ControlManagerScript.h"
 #include "core/DebugPrint.h"
-#include "core/DebugScript.h"
-#include "core/EngineRecord.h"
-#include "core/Gears.h"
-#include "core/LoopState.h"
-#include "core/MainLoop.h"
 #include "core/OptionsManager.h"
-#include "core/OptionsManagerScript.h"
 #include "core/TextHelpers.h"
 #include "debuglink/SocketManager.h"
+#include "engine/EngineRecord.h"
+#include "engine/Gears.h"
+#include "engine/LoopState.h"
+#include "engine/MainLoop.h"
+#include "graphics/DataLibraryAssetScript.h"
 #include "graphics/DisplayManager.h"
 #include "graphics/DisplayManagerScript.h"
 #include "graphics/Font.h"
@@ -47,10 +45,12 @@
 #include "gui/GUIManagerScript.h"
 #include "gui/GUISFlightMeterScript.h"
 #include "platform/DisplayLoss.h"
+#include "scripting/ControlManagerScript.h"
 #include "scripting/DataLibrary.h"
-#include "scripting/DataLibraryAssetScript.h"
 #include "scripting/DataLibraryScript.h"
+#include "scripting/DebugScript.h"
 #include "scripting/LuaManager.h"
+#include "scripting/OptionsManagerScript.h"
 #include "world/CameraManager.h"
 #include "world/CameraManagerScript.h"
 #include "world/CameraScript.h"
@@ -297,6 +297,7 @@ void RegisterScriptBindings(lua_State* state)
     RegisterGUIScriptFunctions(state);
     RegisterGUISFlightMeterScriptFunctions(state);
     RegisterDataLibraryScriptFunctions(state);
+    RegisterDataLibraryAssetScriptFunctions(state);
     RegisterAudioManagerScriptFunctions(state);
     RegisterAudioPackageScriptFunctions(state);
     RegisterCameraManagerScriptFunctions(state);

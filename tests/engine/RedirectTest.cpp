@@ -1,5 +1,5 @@
-#include "core/EngineRecord.h"
-#include "core/Startup.h"
+#include "engine/EngineRecord.h"
+#include "engine/Startup.h"
 
 #include <gtest/gtest.h>
 

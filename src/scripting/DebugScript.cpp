@@ -1,10 +1,10 @@
 // The Debug_ script functions: scripts use the same print stack as the
 // engine. Script text is printed as it is, never as a format, and a wrong
 // argument count does nothing and prints nothing.
-#include "core/DebugScript.h"
+#include "scripting/DebugScript.h"
 
 #include "core/DebugPrint.h"
-#include "core/EngineRecord.h"
+#include "core/EngineServices.h"
 #include "core/EventDrain.h"
 #include "scripting/ScriptProperty.h"
 
@@ -63,7 +63,7 @@ int Debug_ForcePrint(lua_State* state)
 int Debug_DropEvents(lua_State*)
 {
     // The same drain as after a map load: releases and the close request stay.
-    DropQueuedEvents(GetEngineRecord()->eventQueue);
+    DropQueuedEvents(GetEventQueue());
     return 0;
 }
 

@@ -1,4 +1,4 @@
-#include "core/Startup.h"
+#include "engine/Startup.h"
 #include "support/EngineFixture.h"
 #include "support/PngWriter.h"
 #include "support/StderrCapture.h"

@@ -1,9 +1,23 @@
-#include "core/EngineRecord.h"
+#include "engine/EngineRecord.h"
 
-#include "core/Gears.h"
+#include "audio/AudioManager.h"
+#include "core/ControlManager.h"
+#include "core/EngineServices.h"
 #include "core/NamedList.h"
+#include "core/OptionsManager.h"
+#include "debuglink/SocketManager.h"
+#include "engine/Gears.h"
+#include "graphics/DisplayManager.h"
+#include "graphics/LoadInterrupt.h"
+#include "graphics/VeskoFileSystem.h"
+#include "graphics/VeskoLumpManager.h"
+#include "gui/GUIManager.h"
+#include "scripting/DataLibrary.h"
+#include "scripting/LuaManager.h"
 #include "world/CameraManager.h"
 #include "world/EntityManager.h"
+#include "world/MapManager.h"
+#include "world/TransitionManager.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -47,6 +61,20 @@ void InitEngineRecord()
     srand(static_cast<unsigned>(time(nullptr)));
 }
 
+ScreenRecord* GetScreenRecord() { return &gEngine; }
+NamedList* GetFileSystemStack() { return gEngine.fileSystemStack; }
+
+ALLEGRO_EVENT_QUEUE* GetEventQueue() { return gEngine.eventQueue; }
+void RequestQuit() { gEngine.quit = true; }
+bool IsStoryMode() { return gEngine.storyMode; }
+float GetTickRate() { return gEngine.tickRate; }
+
+void SetTickRate(float rate)
+{
+    gEngine.tickRate = rate;
+    if (gEngine.tickTimer && rate > 0.0f) al_set_timer_speed(gEngine.tickTimer, 1.0 / rate);
+}
+
 LuaManager* GetLuaManager() { return gEngine.luaManager; }
 SocketManager* GetSocketManager() { return gEngine.socketManager; }
 VeskoLumpManager* GetVeskoLumpManager() { return gEngine.lumpManager; }
@@ -61,13 +89,3 @@ TransitionManager* GetTransitionManager() { return gEngine.transitionManager; }
 GUIManager* GetGUIManager() { return gEngine.guiManager; }
 DataLibrary* GetDataLibrary() { return gEngine.dataLibrary; }
 LoadInterrupt* GetLoadInterrupt() { return gEngine.loadInterrupt; }
-
-PlayerTarrow* GetPlayer()
-{
-    return gEngine.entityManager ? gEngine.entityManager->GetPlayer() : nullptr;
-}
-
-Camera* GetActiveCamera()
-{
-    return gEngine.cameraManager ? gEngine.cameraManager->GetActiveCamera() : nullptr;
-}

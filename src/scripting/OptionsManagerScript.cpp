@@ -1,8 +1,7 @@
 // The OM_ script functions. Before the OptionsManager exists (the early
 // start-up scripts) each fails as with a wrong argument list.
-#include "core/OptionsManagerScript.h"
+#include "scripting/OptionsManagerScript.h"
 
-#include "core/EngineRecord.h"
 #include "core/NamedList.h"
 #include "core/OptionsManager.h"
 #include "scripting/ScriptProperty.h"
