@@ -98,16 +98,6 @@ void Skitterling::SetPosition(float x, float y)
     spotY = y;
 }
 
-bool Skitterling::IsStompedBy(Hitbox player, float vx, float vy)
-{
-    return !defeated && RootEnemy::IsStompedBy(player, vx, vy);
-}
-
-bool Skitterling::TouchesPlayer(Hitbox player)
-{
-    return !defeated && RootEnemy::TouchesPlayer(player);
-}
-
 void Skitterling::OnStomped()
 {
     Defeat(&fallSpeed);

@@ -44,16 +44,6 @@ Spider::Spider()
     pictures.BorrowTexture(&web, kWebPath);
 }
 
-bool Spider::IsStompedBy(Hitbox player, float vx, float vy)
-{
-    return !defeated && RootEnemy::IsStompedBy(player, vx, vy);
-}
-
-bool Spider::TouchesPlayer(Hitbox player)
-{
-    return !defeated && RootEnemy::TouchesPlayer(player);
-}
-
 void Spider::OnStomped()
 {
     Defeat(&fallSpeed);
