@@ -7,6 +7,7 @@
 #include "core/EngineRecord.h"
 #include "core/Geometry.h"
 #include "core/NamedList.h"
+#include "core/ProcessReset.h"
 #include "core/Truncate.h"
 #include "scripting/DataLibrary.h"
 #include "world/Camera.h"
@@ -26,6 +27,12 @@
 
 bool PlayerTarrow::traceLockAdds = false;
 bool PlayerTarrow::traceLockRemovals = false;
+
+namespace
+{
+const ProcessReset kReset("actors", "lock traces",
+                          [] { PlayerTarrow::traceLockAdds = PlayerTarrow::traceLockRemovals = false; });
+}
 
 namespace
 {

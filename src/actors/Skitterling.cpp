@@ -1,6 +1,7 @@
 #include "actors/Skitterling.h"
 
 #include "core/EngineRecord.h"
+#include "core/ProcessReset.h"
 #include "graphics/DisplayManager.h"
 #include "graphics/PaletteSwap.h"
 #include "graphics/Texture.h"
@@ -191,4 +192,9 @@ void Skitterling::ResetProcessValues()
     paletteTableReady = false;
     for (auto& row : paletteTable)
         for (Color& c : row) c = Color{0.0f, 0.0f, 0.0f, 0.0f};
+}
+
+namespace
+{
+const ProcessReset kReset("actors", "bat switch and colour table", Skitterling::ResetProcessValues);
 }

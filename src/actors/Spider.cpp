@@ -2,6 +2,7 @@
 
 #include "actors/PlayerTarrow.h"
 #include "core/EngineRecord.h"
+#include "core/ProcessReset.h"
 #include "core/Truncate.h"
 #include "graphics/Texture.h"
 #include "world/MapManager.h"
@@ -10,6 +11,11 @@
 #include <cmath>
 
 bool Spider::diamondFlag = false;
+
+namespace
+{
+const ProcessReset kReset("actors", "diamond switch", [] { Spider::diamondFlag = false; });
+}
 
 namespace
 {

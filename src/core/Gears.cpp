@@ -4,6 +4,7 @@
 #include "core/DebugPrint.h"
 #include "core/EngineRecord.h"
 #include "core/LoopState.h"
+#include "core/ProcessReset.h"
 #include "debuglink/SocketManager.h"
 #include "graphics/DisplayManager.h"
 #include "graphics/Font.h"
@@ -294,6 +295,14 @@ void SetInputStateReaders(KeyboardStateReader keyboard, MouseStateReader mouse)
 {
     gReadKeyboard = keyboard ? keyboard : ReadAllegroKeyboard;
     gReadMouse = mouse ? mouse : ReadAllegroMouse;
+}
+
+namespace
+{
+const ProcessReset kReset("core", "frame grab hook and input readers", [] {
+    FrameGrabHook = nullptr;
+    SetInputStateReaders(nullptr, nullptr);
+});
 }
 
 void GameGear_HandleEvent(LoopState* state)

@@ -3,6 +3,7 @@
 #include "core/EngineRecord.h"
 #include "core/NamedList.h"
 #include "core/OptionsManager.h"
+#include "core/ProcessReset.h"
 #include "core/DebugPrint.h"
 #include "core/TextHelpers.h"
 #include "graphics/GLEntryPoints.h"
@@ -13,6 +14,7 @@
 #include <GL/gl.h>
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_opengl.h>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
@@ -51,6 +53,15 @@ void ShaderDeleter(void* data)
     if (gGL.glDeleteShader) gGL.glDeleteShader(*box);
     free(box);
 }
+
+// Allegro keeps the settings for the next display, which the constructor
+// changes and never puts back.
+const ProcessReset kReset("graphics", "Allegro's settings for new displays", [] {
+    if (!al_is_system_installed()) return;
+    al_reset_new_display_options();
+    al_set_new_display_flags(0);
+    al_set_new_window_position(INT_MAX, INT_MAX);
+});
 }
 
 DisplayManager::DisplayManager()

@@ -2,10 +2,12 @@
 
 #include "core/EngineRecord.h"
 #include "core/OptionsManager.h"
+#include "core/ProcessReset.h"
 
 namespace
 {
 Viewport gViewport = {0, 0, 0, 0};
+const ProcessReset kReset("graphics", "viewport", [] { gViewport = Viewport{0, 0, 0, 0}; });
 }
 
 Viewport& GetViewport()

@@ -5,6 +5,7 @@
 #include "core/DebugPrint.h"
 #include "core/EngineRecord.h"
 #include "core/NamedList.h"
+#include "core/ProcessReset.h"
 #include "core/Truncate.h"
 #include "graphics/DisplayManager.h"
 #include "graphics/DrawPrimitives.h"
@@ -25,6 +26,11 @@
 #include <strings.h>
 
 bool GUISLevelSelect::openedBefore = false;
+
+namespace
+{
+const ProcessReset kReset("gui", "level select opened", [] { GUISLevelSelect::openedBefore = false; });
+}
 
 namespace
 {

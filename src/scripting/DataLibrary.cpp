@@ -3,6 +3,7 @@
 #include "core/DebugPrint.h"
 #include "core/EngineRecord.h"
 #include "core/NamedList.h"
+#include "core/ProcessReset.h"
 #include "core/RootObject.h"
 #include "core/TextHelpers.h"
 
@@ -13,6 +14,11 @@
 #include <vector>
 
 bool LibraryBeingDestroyed = false;
+
+namespace
+{
+const ProcessReset kReset("scripting", "library teardown flag", [] { LibraryBeingDestroyed = false; });
+}
 
 namespace
 {

@@ -1,5 +1,6 @@
 #include "scripting/ScriptHelpers.h"
 
+#include "core/ProcessReset.h"
 #include "core/TextHelpers.h"
 #include "core/Truncate.h"
 
@@ -9,6 +10,11 @@
 #include <lua.hpp>
 
 bool ScriptSilenceFlag = false;
+
+namespace
+{
+const ProcessReset kReset("scripting", "silence flag", [] { ScriptSilenceFlag = false; });
+}
 
 int IntArgument(lua_State* state, int index)
 {

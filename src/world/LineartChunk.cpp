@@ -2,6 +2,7 @@
 
 #include "core/EngineRecord.h"
 #include "core/OptionsManager.h"
+#include "core/ProcessReset.h"
 #include "graphics/ImageData.h"
 #include "graphics/LumpFormat.h"
 #include "graphics/Texture.h"
@@ -14,6 +15,11 @@
 #endif
 
 bool LineartChunk::defaultKeepImages = true;
+
+namespace
+{
+const ProcessReset kReset("world", "chunk images kept", [] { LineartChunk::defaultKeepImages = true; });
+}
 
 LineartChunk::LineartChunk()
     : idleTicks(0), keepImages(defaultKeepImages), maskWidth(0), maskHeight(0), backList(0), backImage(nullptr),

@@ -2,6 +2,7 @@
 
 #include "core/EngineRecord.h"
 #include "core/Hitbox.h"
+#include "core/ProcessReset.h"
 #include "core/Truncate.h"
 #include "world/MapManager.h"
 
@@ -9,6 +10,12 @@
 #include <cstdio>
 
 MovementFlags gMovementFlags = {false, false, false, false, false};
+
+namespace
+{
+const ProcessReset kReset("world", "movement flags",
+                          [] { gMovementFlags = MovementFlags{false, false, false, false, false}; });
+}
 
 namespace
 {
