@@ -439,6 +439,11 @@ void LevelSelectGear_Install()
     }
 }
 
+bool IsLevelSelectGearInstalled()
+{
+    return GetEngineRecord()->tickHandler == LevelSelectGear_Timer;
+}
+
 void TitleGear_HandleEvent(LoopState* state)
 {
     GameGear_HandleEvent(state);

@@ -15,6 +15,8 @@ void LevelSelectGear_HandleEvent(LoopState* state);
 void LevelSelectGear_Timer(LoopState* state);
 void LevelSelectGear_Render(LoopState* state);
 void LevelSelectGear_Install();
+// True while the level-select gear runs.
+bool IsLevelSelectGearInstalled();
 
 void TitleGear_HandleEvent(LoopState* state);
 void TitleGear_Timer(LoopState* state);

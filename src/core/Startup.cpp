@@ -45,6 +45,7 @@
 #include "gui/GUIManager.h"
 #include "gui/GUIManagerScript.h"
 #include "gui/GUISFlightMeterScript.h"
+#include "platform/DisplayLoss.h"
 #include "scripting/DataLibrary.h"
 #include "scripting/DataLibraryAssetScript.h"
 #include "scripting/DataLibraryScript.h"
@@ -165,6 +166,9 @@ bool BootAllegro()
     EngineRecord* e = GetEngineRecord();
     e->quit = true;
     DebugPushPrint(e->startupDebug, "[Initializing Allegro]\n");
+    // Before Allegro opens its X connection and starts the thread that
+    // reads from it.
+    EndGameOnDisplayLoss();
     // Request the installed library's own version; the 5.2 series refuses
     // a request for an older one.
     if (!al_install_system(ALLEGRO_VERSION_INT, atexit)) return Fail("Allegro could not be started");

@@ -175,6 +175,16 @@ void GUISLevelSelect::Open()
     FillRows();
 }
 
+void GUISLevelSelect::ReturnFromFailedLoad()
+{
+    bool toList = !GetEngineRecord()->storyMode && levelCount > 1;
+    page = toList ? PAGE_LEVELS : PAGE_TITLE;
+    // The title fades in from the black the transition left.
+    pageTimer = 0;
+    if (AudioManager* audio = GetAudioManager()) audio->PlayMusic("TitleTheme");
+    Show();
+}
+
 void GUISLevelSelect::FillRows()
 {
     VeskoFileSystem listing;

@@ -190,7 +190,7 @@ LuaManager::LuaManager()
     : state(luaL_newstate()), argumentCapacity(0), argumentCount(0), arguments(nullptr),
       callStack(new NamedList(true)), precompileMode(false), tarballMode(false), tarballCount(0),
       tarballScripts(nullptr), callArguments(new NamedList(true)), macros(new NamedList(true)),
-      lookupFailed(false), reportErrors(true), bypassTarballOnce(false)
+      unreadableScripts(new NamedList(false)), lookupFailed(false), reportErrors(true), bypassTarballOnce(false)
 {
     macros->SetCaseSensitive(false);
     lua_atpanic(state, LuaPanic);
@@ -206,6 +206,7 @@ LuaManager::~LuaManager()
     delete callStack;
     delete callArguments;
     delete macros;
+    delete unreadableScripts;
 }
 
 void LuaManager::ExecuteScript(const char* path)
@@ -281,7 +282,8 @@ bool LuaManager::LoadScript(const char* path)
             index = FindTarballScript(normalised, 0, tarballCount);
         if (index < 0)
         {
-            fprintf(stderr, "Could not load file in tarball %s\n", path);
+            // Not again for a script found nowhere since the last map load.
+            if (!unreadableScripts->Find(path)) fprintf(stderr, "Could not load file in tarball %s\n", path);
         }
         else
         {
@@ -298,13 +300,34 @@ bool LuaManager::LoadScript(const char* path)
     bypassTarballOnce = false;
     // Source text only: Lua does not verify compiled code, and a damaged
     // chunk would crash the game. Nothing writes compiled scripts to disk.
-    if (luaL_loadfilex(state, path, "t") != LUA_OK)
+    int result = luaL_loadfilex(state, path, "t");
+    if (result != LUA_OK)
     {
-        ReportLoadError(state);
+        ReportFileLoadError(path, result);
         return false;
     }
     PushCallStack(path);
     return true;
+}
+
+void LuaManager::ReportFileLoadError(const char* path, int result)
+{
+    if (result == LUA_ERRFILE)
+    {
+        if (unreadableScripts->Find(path))
+        {
+            lua_pop(state, 1);
+            return;
+        }
+        // Only a line that was printed counts as reported.
+        if (!ScriptSilenceFlag) unreadableScripts->PushBack(path, this, nullptr);
+    }
+    ReportLoadError(state);
+}
+
+void LuaManager::ForgetUnreadableScripts()
+{
+    unreadableScripts->Clear();
 }
 
 bool LuaManager::LoadPassedChunk(const char* text)

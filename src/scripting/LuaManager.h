@@ -91,6 +91,12 @@ public:
     const TarballScript* GetTarballScript(int i) const;
     void SetPrecompileMode(bool on) { precompileMode = on; }
 
+    // A script file that cannot be opened or read is reported once: scripts
+    // that run every tick or frame (a platform's render script) would
+    // otherwise repeat the line each time. A map load forgets the reported
+    // paths, so that each map reports its own.
+    void ForgetUnreadableScripts();
+
     bool IsTarballMode() const { return tarballMode; }
     void SetBypassTarballOnce(bool bypass) { bypassTarballOnce = bypass; }
     bool GetBypassTarballOnce() const { return bypassTarballOnce; }
@@ -101,6 +107,9 @@ private:
     // prints Lua's error and leaves nothing on the stack when it fails.
     bool LoadBuffer(const char* data, int size, const char* chunkName, const char* mode);
     bool LoadFromTarball(int index);
+    // Reports the error of a failed load from the disk, a file error only
+    // the first time for the path.
+    void ReportFileLoadError(const char* path, int result);
 
     lua_State* state;
     int argumentCapacity;
@@ -113,6 +122,9 @@ private:
     TarballScript** tarballScripts;
     NamedList* callArguments;
     NamedList* macros;
+    // Paths whose file error was reported since the last map load; the data
+    // is not owned and never read.
+    NamedList* unreadableScripts;
     bool lookupFailed;
     bool reportErrors;
     bool bypassTarballOnce;

@@ -175,6 +175,8 @@ bool MapManager::LoadMapFile(const char* name)
     ClearBackground();
     if (camera) camera->SetBoundaries(0, 0, mapWidth, mapHeight);
     if (entities) entities->ClearSpecialLists();
+    // The new map's scripts report their missing files afresh.
+    if (LuaManager* lua = GetLuaManager()) lua->ForgetUnreadableScripts();
 
     DebugPrint("Executing Lua\n");
     ExecLua(mapWord.c_str());

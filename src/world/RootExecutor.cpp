@@ -6,6 +6,7 @@
 #include "core/TextHelpers.h"
 #include "gui/GUIBaseObject.h"
 #include "gui/GUIManager.h"
+#include "gui/GUISLevelSelect.h"
 #include "world/MapManager.h"
 #include "world/TransitionManager.h"
 
@@ -51,8 +52,17 @@ void TransExec_AnyToMap::SetMap(const char* name)
 void TransExec_AnyToMap::Exec()
 {
     fprintf(stderr, "Executed any to level %s\n", Printable(mapName));
-    if (MapManager* maps = GetMapManager()) maps->LoadMapFile(mapName);
-    GameGear_Install();
+    MapManager* maps = GetMapManager();
+    if (maps && maps->LoadMapFile(mapName))
+    {
+        GameGear_Install();
+        return;
+    }
+    // The game gear without a level is a screen with no way out but closing
+    // the window. In a level (the goal post's tally screen) the old map
+    // stays and plays on; from the level select the player chooses again.
+    if (!IsLevelSelectGearInstalled()) return;
+    if (GUISLevelSelect* select = GetLevelSelect()) select->ReturnFromFailedLoad();
 }
 
 AudioExec_PlaySound::AudioExec_PlaySound() : soundKey(nullptr)

@@ -18,7 +18,8 @@ public:
     virtual void Trigger(RootObject* object);
 };
 
-// Loads a map and enters the game gear, whether or not the map loaded.
+// Loads a map and enters the game gear. A map that does not load leaves the
+// gear as it was; chosen in the level select, it goes back there.
 class TransExec_AnyToMap : public RootExecutor
 {
 public:

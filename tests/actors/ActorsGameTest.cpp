@@ -278,3 +278,44 @@ TEST_F(ActorsGameTest, ThePlayerStompsShootsRidesAndWarpsThroughAMapOfEveryActor
     EXPECT_EQ(Named<WarpZone>("Exit"), nullptr);
     EXPECT_EQ(Player()->GetHealth(), PlayerTarrow::kMaxHealth);
 }
+
+// A platform's missing render script printed its "cannot open" line every
+// frame for every platform naming it (446 lines in five seconds); a path is
+// reported once per map load.
+TEST_F(ActorsGameTest, AMissingPlatformScriptIsReportedOncePerMapLoad)
+{
+    ASSERT_TRUE(WritePicture("back.png", 240, 180, [](int, int) { return FixturePixel{90, 90, 90, 255}; }));
+    ASSERT_TRUE(WritePicture("clip.png", 240, 180, [](int, int y) {
+        return y >= 150 ? FixturePixel{0, 0, 0, 255} : FixturePixel{255, 255, 255, 255};
+    }));
+    Write("Data/Maps/Readme.txt", "maps\n");
+    ASSERT_TRUE(MakeLumpFile("Data/Maps/Shelves.vlf --map-back back.png --map-clip clip.png --chunk 64x64"));
+    Write("Data/Scripts/Maps/Shelves.lua",
+          "for i = 1, 3 do\n"
+          "  Platform_Create('Shelf' .. i)\n"
+          "  Platform_SetProperty('Dimensions', 100 + 30 * i, 100, 20, 4)\n"
+          "  Platform_SetProperty('RenderScript', 'Data/Scripts/Gone.lua')\n"
+          "  DL_PopActiveEntity()\n"
+          "end\n"
+          "Platform_Create('Ticker')\n"
+          "Platform_SetProperty('LogicScript', 'Data/Scripts/Lost.lua')\n"
+          "DL_PopActiveEntity()\n");
+    ASSERT_TRUE(Boot());
+    auto count = [](const std::vector<std::string>& lines, const std::string& part) {
+        int n = 0;
+        for (const std::string& line : lines) n += line.find(part) != std::string::npos;
+        return n;
+    };
+    for (int load = 0; load < 2; load++)
+    {
+        SCOPED_TRACE(load);
+        NewErrorLines();
+        ASSERT_TRUE(GetMapManager()->LoadMapFile("Shelves"));
+        EnterGameGear();
+        // The intro of 90 ticks draws the platforms; then they update too.
+        for (int i = 0; i < 150; i++) ASSERT_TRUE(Frame());
+        std::vector<std::string> lines = NewErrorLines();
+        EXPECT_EQ(count(lines, "cannot open Data/Scripts/Gone.lua"), 1);
+        EXPECT_EQ(count(lines, "cannot open Data/Scripts/Lost.lua"), 1);
+    }
+}

@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <utility>
@@ -91,6 +92,22 @@ protected:
         if (tm->GetState() == TRANSITION_IDLE) return "";
         auto* cause = dynamic_cast<TransExec_AnyToMap*>(tm->GetExecutor());
         return cause && cause->GetMap() ? cause->GetMap() : "(no map)";
+    }
+
+    // The volume of the last slide the sound output was asked for since the
+    // mark; -1 when there was none.
+    float LastMusicSlide() const
+    {
+        float last = -1.0f;
+        for (size_t i = mark; i < device.calls.size(); i++)
+        {
+            unsigned channel = 0, milliseconds = 0;
+            char attribute[32];
+            float value = 0.0f;
+            if (sscanf(device.calls[i].c_str(), "Slide %u %31s %g %u", &channel, attribute, &value, &milliseconds) == 4)
+                last = value;
+        }
+        return last;
     }
 
     GUISLevelSelect* select = nullptr;
@@ -566,4 +583,89 @@ TEST_F(LevelSelectTest, WithTheListAndOneMapZAtTheTitleStartsIt)
     ASSERT_EQ(GetEngineRecord()->renderHandler, GameGear_Render);
     ASSERT_NE(GetMapManager()->GetMapName(), nullptr);
     EXPECT_STREQ(GetMapManager()->GetMapName(), "Only");
+}
+
+// A map that did not load left the game gear running with no level and no
+// way out but closing the window. The choice goes back to where it was made,
+// with the failure in the log: the level list, or the title in story mode
+// and when the list holds one level only (it would start that one again).
+TEST_F(LevelSelectTest, AMapThatFailsToLoadGoesBackToWhereItWasChosen)
+{
+    struct Case
+    {
+        const char* what;
+        bool story;
+        Texts goodMaps;
+        Texts emptyMaps;  // files of no bytes
+        int clickY;       // window row of the failing map's row; 0: Z at the title
+        int page;
+    } cases[] = {
+        {"level list", false, {"Alpha"}, {"Forest1.vlf"}, 66, 4},
+        {"story mode", true, {"TestRoom"}, {"Tutorial.vlf"}, 0, 3},
+        {"one level in the list", false, {}, {"Forest1.vlf", "TallyScreen.vlf"}, 0, 3},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        for (const std::string& name : c.goodMaps) WriteMap(name);
+        WriteMaps(c.emptyMaps);
+        Startup();
+        ASSERT_TRUE(BootGame(c.story ? std::vector<std::string>{} : std::vector<std::string>{"-levelselect"}));
+        EngineRecord* e = GetEngineRecord();
+        Tick(kEventsToMenu);
+        Key(ALLEGRO_KEY_Z);
+        if (c.clickY)
+        {
+            ASSERT_EQ(select->GetPage(), 4);
+            ASSERT_TRUE(Frame());
+            Click(200, c.clickY);
+        }
+        std::string failed = c.story ? "Tutorial" : "Forest1";
+        ASSERT_EQ(TransitionMap(), failed);
+        NewErrorLines();
+        Mark();
+        // Through the fade out, the load and the fade in.
+        for (int i = 0; i < 60 && GetTransitionManager()->GetState() != TRANSITION_IDLE; i++) ASSERT_TRUE(Frame());
+        EXPECT_EQ(GetTransitionManager()->GetState(), TRANSITION_IDLE);
+        EXPECT_EQ(e->renderHandler, LevelSelectGear_Render);
+        EXPECT_FALSE(GetMapManager()->IsLevelLoaded());
+        EXPECT_TRUE(select->IsVisible());
+        EXPECT_EQ(select->GetPage(), c.page);
+        // The title music, faded out by the choice, fades in again.
+        AudioManager* audio = GetAudioManager();
+        EXPECT_EQ(audio->GetCurrentMusic(), audio->FindMusic("TitleTheme"));
+        EXPECT_GT(LastMusicSlide(), 0.0f);
+        std::vector<std::string> lines = NewErrorLines();
+        auto at = std::find(lines.begin(), lines.end(), "Executed any to level " + failed);
+        ASSERT_NE(at, lines.end());
+        const std::string path = "Data/Maps/" + failed + ".vlf";
+        auto namesTheFile = [&](const std::string& line) {
+            return line.find("damaged lump file " + path) != std::string::npos;
+        };
+        EXPECT_NE(std::find_if(at, lines.end(), namesTheFile), lines.end());
+        EXPECT_NE(std::find(at, lines.end(), "[LoadMapFile] Failed, file i/o error."), lines.end());
+    }
+
+    // From the list, another row then loads as ever: the first row's button
+    // spans (10, 10) to (110, 16), under window row 43.
+    TearDown();
+    SetUp();
+    WriteMap("Alpha");
+    WriteMaps({"Forest1.vlf"});
+    Startup();
+    ASSERT_TRUE(BootGame({"-levelselect"}));
+    Tick(kEventsToMenu);
+    Key(ALLEGRO_KEY_Z);
+    ASSERT_TRUE(Frame());
+    Click(200, 66);
+    for (int i = 0; i < 60 && GetTransitionManager()->GetState() != TRANSITION_IDLE; i++) ASSERT_TRUE(Frame());
+    ASSERT_EQ(select->GetPage(), 4);
+    Click(200, 43);
+    ASSERT_EQ(TransitionMap(), "Alpha");
+    for (int i = 0; i < 32 && GetEngineRecord()->renderHandler != GameGear_Render; i++) ASSERT_TRUE(Frame());
+    EXPECT_EQ(GetEngineRecord()->renderHandler, GameGear_Render);
+    EXPECT_STREQ(GetMapManager()->GetMapName(), "Alpha");
+    EXPECT_TRUE(GetMapManager()->IsLevelLoaded());
 }

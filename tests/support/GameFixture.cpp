@@ -5,6 +5,7 @@
 #include "core/MainLoop.h"
 #include "core/ProcessState.h"
 #include "core/Startup.h"
+#include "graphics/Viewport.h"
 #include "scripting/LuaManager.h"
 #include "support/EngineFixture.h"
 #include "support/LumpFixtures.h"
@@ -437,6 +438,18 @@ FixturePixel GameFixture::PixelAt(int x, int y) const
     // GL rows run from the bottom up.
     const unsigned char* p = &frame[(static_cast<size_t>(frameHeight - 1 - y) * frameWidth + x) * 4];
     return FixturePixel{p[0], p[1], p[2], p[3]};
+}
+
+int GameFixture::CountLogicalPixels(int x0, int y0, int x1, int y1,
+                                    const std::function<bool(FixturePixel)>& test) const
+{
+    const Viewport& v = GetViewport();
+    const int top = frameHeight - v.y - v.height;
+    int count = 0;
+    for (int y = top + y0 * v.height / 180; y < top + y1 * v.height / 180; y++)
+        for (int x = v.x + x0 * v.width / 240; x < v.x + x1 * v.width / 240; x++)
+            if (test(PixelAt(x, y))) count++;
+    return count;
 }
 
 std::vector<std::string> GameFixture::ErrorLines() const

@@ -118,6 +118,10 @@ protected:
     // origin at the top left; all zero outside the window or before the
     // first frame.
     FixturePixel PixelAt(int x, int y) const;
+    // The window pixels of the last frame that lie in the logical rectangle
+    // [x0, x1) by [y0, y1) (the 240 by 180 picture, placed by the viewport)
+    // and pass the test.
+    int CountLogicalPixels(int x0, int y0, int x1, int y1, const std::function<bool(FixturePixel)>& test) const;
     // The last frame's window size.
     int FrameWidth() const { return frameWidth; }
     int FrameHeight() const { return frameHeight; }
