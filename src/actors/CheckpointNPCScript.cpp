@@ -19,11 +19,6 @@ const ScriptProperty kProperties[] = {
     {"Dialogue", 2, kDialogue},
 };
 
-float FloatArgument(lua_State* state, int index)
-{
-    return static_cast<float>(lua_tonumber(state, index));
-}
-
 // name, x, y, checkpoint, before look, after look. The active object is
 // saved first, even for a wrong call, so the script's pop always matches.
 int NPC_Spawn(lua_State* state)

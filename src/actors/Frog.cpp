@@ -28,16 +28,6 @@ Frog::Frog() : tickCounter(0), hopping(false), facingLeft(true), vx(0.0f), vy(0.
     for (int i = 0; i < 5; i++) pictures.BorrowTexture(&frames[i], kPaths[i]);
 }
 
-bool Frog::IsStompedBy(Hitbox player, float px, float py)
-{
-    return !defeated && RootEnemy::IsStompedBy(player, px, py);
-}
-
-bool Frog::TouchesPlayer(Hitbox player)
-{
-    return !defeated && RootEnemy::TouchesPlayer(player);
-}
-
 void Frog::OnStomped()
 {
     // Its fall uses its own vertical speed.

@@ -27,16 +27,6 @@ Lizard::Lizard() : tickCounter(0), facingLeft(true), fallSpeed(0.0f), frames{}
     for (int i = 0; i < 4; i++) pictures.BorrowTexture(&frames[i], kPaths[i]);
 }
 
-bool Lizard::IsStompedBy(Hitbox player, float vx, float vy)
-{
-    return !defeated && RootEnemy::IsStompedBy(player, vx, vy);
-}
-
-bool Lizard::TouchesPlayer(Hitbox player)
-{
-    return !defeated && RootEnemy::TouchesPlayer(player);
-}
-
 void Lizard::OnStomped()
 {
     Defeat(&fallSpeed);

@@ -6,6 +6,7 @@
 #include "audio/AudioManager.h"
 #include "core/Geometry.h"
 #include "core/NamedList.h"
+#include "core/ProcessReset.h"
 #include "core/Truncate.h"
 #include "scripting/DataLibrary.h"
 #include "world/Camera.h"
@@ -25,6 +26,12 @@
 
 bool PlayerTarrow::traceLockAdds = false;
 bool PlayerTarrow::traceLockRemovals = false;
+
+namespace
+{
+const ProcessReset kReset("actors", "lock traces",
+                          [] { PlayerTarrow::traceLockAdds = PlayerTarrow::traceLockRemovals = false; });
+}
 
 namespace
 {

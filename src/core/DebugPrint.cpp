@@ -2,6 +2,7 @@
 
 #include "core/NamedList.h"
 #include "core/OptionsManager.h"
+#include "core/ProcessReset.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -37,6 +38,11 @@ void DebugResetStack()
 {
     Stack().Clear();
     gDepth = 0;
+}
+
+namespace
+{
+const ProcessReset kReset("core", "debug print stack", DebugResetStack);
 }
 
 int DebugStackSize()

@@ -1,6 +1,7 @@
 #include "core/TextHelpers.h"
 
 #include "core/NamedList.h"
+#include "core/ProcessReset.h"
 #include "core/TypedValue.h"
 
 #include <cstdio>
@@ -8,6 +9,11 @@
 #include <cstring>
 
 bool CommandArgumentError = false;
+
+namespace
+{
+const ProcessReset kReset("core", "command argument error", [] { CommandArgumentError = false; });
+}
 
 TypedValue* MakeTypedValue(void* value, int type)
 {

@@ -1,6 +1,7 @@
 #include "debuglink/VeskoSocket.h"
 
 #include "core/DebugPrint.h"
+#include "core/ProcessReset.h"
 #include "core/TextHelpers.h"
 #include "platform/NativeWindow.h"
 
@@ -11,6 +12,14 @@ const char kIdentificationRequestText[] = "WhoIsConnectedThere?";
 static_assert(sizeof kIdentificationRequestText == 21, "the request text is 20 characters");
 
 bool VeskoSocket::socketsStarted = false;
+
+namespace
+{
+const ProcessReset kReset("debuglink", "sockets started and the last socket error", [] {
+    VeskoSocket::socketsStarted = false;
+    SocketSetLastError(0);
+});
+}
 
 namespace
 {

@@ -2,6 +2,7 @@
 
 #include "core/ControlManager.h"
 #include "core/DebugPrint.h"
+#include "core/ProcessReset.h"
 #include "debuglink/SocketManager.h"
 #include "engine/EngineRecord.h"
 #include "engine/LoopState.h"
@@ -212,9 +213,63 @@ void LeaveLevel()
     }
 }
 
-void TickBody(const char* channel, const char* begin, const char* complete, bool transitions, LoopState* state)
+// The world's step of a game tick; a transition fading out or executing
+// holds it still.
+void UpdateWorld()
 {
-    DebugPushPrintOption(channel, "%s", begin);
+    if (TransitionBlocks()) return;
+    DebugPrint("Map Manager\n");
+    if (MapManager* map = GetMapManager()) map->Update();
+    DebugPrint("Entity Manager\n");
+    if (EntityManager* entities = GetEntityManager()) entities->Update();
+    DebugPrint("Camera Manager\n");
+    if (CameraManager* cameras = GetCameraManager()) cameras->Update();
+}
+
+// What a game tick leaves to its end, once the whole tick has run: the
+// return to the level select that the GUI asked for, and the reload the
+// dying player asked for.
+void FinishGameTick()
+{
+    GUIManager* gui = GetGUIManager();
+    if (gui && gui->goToLevelSelect)
+    {
+        gui->goToLevelSelect = false;
+        LevelSelectGear_Install();
+    }
+    MapManager* map = GetMapManager();
+    if (map && map->restartRequested) map->RestartLevel();
+}
+
+// How a gear runs its tick: its debug channel and bracket lines, and the
+// steps in which the three gears differ.
+struct TickStyle
+{
+    const char* channel;
+    const char* begin;
+    const char* complete;
+    // Only the game gear marks the tick as running, which holds its frames.
+    bool marksInTick;
+    // Between the GUI and the transition.
+    void (*updateWorld)();
+    bool updatesTransition;
+    // After the level closes, before the inputs are forgotten.
+    void (*finish)();
+};
+
+//                              channel, begin, complete, marksInTick, updateWorld, updatesTransition, finish
+const TickStyle kGameTick = {"Debug_GameGear", "[Timer] Begin\n", "[Timer] Complete\n",
+                             true, UpdateWorld, true, FinishGameTick};
+const TickStyle kLevelSelectTick = {"Debug_LevelSelectGear", "[Timer] Begin\n", "[Timer] Complete\n",
+                                    false, nullptr, true, nullptr};
+const TickStyle kTitleTick = {"Debug_TitleGear", "[TG Timer] Begin\n", "[TG Timer] Complete\n",
+                              false, nullptr, false, nullptr};
+
+void RunTick(const TickStyle& style, LoopState* state)
+{
+    EngineRecord* e = GetEngineRecord();
+    DebugPushPrintOption(style.channel, "%s", style.begin);
+    if (style.marksInTick) e->inTick = true;
     UpdateSockets();
     DebugPrint("Controls\n");
     UpdateControls();
@@ -222,14 +277,17 @@ void TickBody(const char* channel, const char* begin, const char* complete, bool
     UpdateHotkeys();
     DebugPrint("GUI\n");
     DispatchGUI(GUI_EVENT_TICK);
-    if (transitions)
+    if (style.updateWorld) style.updateWorld();
+    if (style.updatesTransition)
     {
         DebugPrint("Transition Manager\n");
         UpdateTransition();
     }
     state->redraw = true;
-    DebugPopPrint("%s", complete);
+    DebugPopPrint("%s", style.complete);
+    if (style.finish) style.finish();
     ResetControlInputs();
+    if (style.marksInTick) e->inTick = false;
 }
 }
 
@@ -237,6 +295,14 @@ void SetInputStateReaders(KeyboardStateReader keyboard, MouseStateReader mouse)
 {
     gReadKeyboard = keyboard ? keyboard : ReadAllegroKeyboard;
     gReadMouse = mouse ? mouse : ReadAllegroMouse;
+}
+
+namespace
+{
+const ProcessReset kReset("engine", "frame grab hook and input readers", [] {
+    FrameGrabHook = nullptr;
+    SetInputStateReaders(nullptr, nullptr);
+});
 }
 
 void GameGear_HandleEvent(LoopState* state)
@@ -299,41 +365,7 @@ void GameGear_HandleEvent(LoopState* state)
 
 void GameGear_Timer(LoopState* state)
 {
-    EngineRecord* e = GetEngineRecord();
-    DebugPushPrintOption("Debug_GameGear", "[Timer] Begin\n");
-    e->inTick = true;
-    UpdateSockets();
-    DebugPrint("Controls\n");
-    UpdateControls();
-    DebugPrint("Hotkeys\n");
-    UpdateHotkeys();
-    DebugPrint("GUI\n");
-    DispatchGUI(GUI_EVENT_TICK);
-    if (!TransitionBlocks())
-    {
-        DebugPrint("Map Manager\n");
-        if (MapManager* map = GetMapManager()) map->Update();
-        DebugPrint("Entity Manager\n");
-        if (EntityManager* entities = GetEntityManager()) entities->Update();
-        DebugPrint("Camera Manager\n");
-        if (CameraManager* cameras = GetCameraManager()) cameras->Update();
-    }
-    DebugPrint("Transition Manager\n");
-    UpdateTransition();
-    state->redraw = true;
-    DebugPopPrint("[Timer] Complete\n");
-    GUIManager* gui = GetGUIManager();
-    if (gui && gui->goToLevelSelect)
-    {
-        gui->goToLevelSelect = false;
-        LevelSelectGear_Install();
-    }
-    // The dying player asks for it; the map reloads only once the whole
-    // tick has run.
-    MapManager* map = GetMapManager();
-    if (map && map->restartRequested) map->RestartLevel();
-    ResetControlInputs();
-    e->inTick = false;
+    RunTick(kGameTick, state);
 }
 
 void GameGear_Render(LoopState* state)
@@ -377,7 +409,7 @@ void LevelSelectGear_HandleEvent(LoopState* state)
 
 void LevelSelectGear_Timer(LoopState* state)
 {
-    TickBody("Debug_LevelSelectGear", "[Timer] Begin\n", "[Timer] Complete\n", true, state);
+    RunTick(kLevelSelectTick, state);
 }
 
 void LevelSelectGear_Render(LoopState* state)
@@ -419,7 +451,7 @@ void TitleGear_HandleEvent(LoopState* state)
 
 void TitleGear_Timer(LoopState* state)
 {
-    TickBody("Debug_TitleGear", "[TG Timer] Begin\n", "[TG Timer] Complete\n", false, state);
+    RunTick(kTitleTick, state);
 }
 
 void TitleGear_Render(LoopState* state)

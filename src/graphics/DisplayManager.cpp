@@ -4,6 +4,7 @@
 #include "core/EngineServices.h"
 #include "core/NamedList.h"
 #include "core/OptionsManager.h"
+#include "core/ProcessReset.h"
 #include "core/TextHelpers.h"
 #include "graphics/GLEntryPoints.h"
 #include "graphics/GLEnumerations.h"
@@ -14,6 +15,7 @@
 #include <GL/gl.h>
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_opengl.h>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
@@ -52,6 +54,15 @@ void ShaderDeleter(void* data)
     if (gGL.glDeleteShader) gGL.glDeleteShader(*box);
     free(box);
 }
+
+// Allegro keeps the settings for the next display, which the constructor
+// changes and never puts back.
+const ProcessReset kReset("graphics", "Allegro's settings for new displays", [] {
+    if (!al_is_system_installed()) return;
+    al_reset_new_display_options();
+    al_set_new_display_flags(0);
+    al_set_new_window_position(INT_MAX, INT_MAX);
+});
 }
 
 DisplayManager::DisplayManager()

@@ -1,5 +1,6 @@
 #include "graphics/Font.h"
 
+#include "core/ProcessReset.h"
 #include "graphics/Projection.h"
 #include "graphics/Texture.h"
 #include "graphics/TextureSettings.h"
@@ -20,6 +21,11 @@ bool gFontSuppressBracket = false;
 
 namespace
 {
+// The FreeType library stays: like Allegro, it is started once per process
+// and holds nothing of a boot.
+const ProcessReset kReset("graphics", "text switches",
+                          [] { gFontAtlasBound = gFontForceBracket = gFontSuppressBracket = false; });
+
 const char* const kNullText = "NULL";
 
 // Bytes are taken as signed character codes, so 128 to 255 have no glyph.

@@ -1,5 +1,6 @@
 #include "graphics/TextureUpload.h"
 
+#include "core/ProcessReset.h"
 #include "graphics/GLEntryPoints.h"
 #include "graphics/ImageData.h"
 #include "graphics/TextureSettings.h"
@@ -295,6 +296,17 @@ unsigned char* ExtractSubImage(const void* data, int width, int height, int x0, 
     if (outHeight) *outHeight = h;
     if (outSize) *outSize = w * h * 4;
     return out;
+}
+
+namespace
+{
+// Allegro keeps the settings for the next bitmap, which the loads below
+// change and never put back.
+const ProcessReset kReset("graphics", "Allegro's settings for new bitmaps", [] {
+    if (!al_is_system_installed()) return;
+    al_set_new_bitmap_flags(ALLEGRO_CONVERT_BITMAP);
+    al_set_new_bitmap_format(ALLEGRO_PIXEL_FORMAT_ANY_WITH_ALPHA);
+});
 }
 
 unsigned char* LoadImagePixels(const char* path, int* outWidth, int* outHeight)

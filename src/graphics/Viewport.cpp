@@ -1,11 +1,13 @@
 #include "graphics/Viewport.h"
 
 #include "core/OptionsManager.h"
+#include "core/ProcessReset.h"
 #include "graphics/ScreenRecord.h"
 
 namespace
 {
 Viewport gViewport = {0, 0, 0, 0};
+const ProcessReset kReset("graphics", "viewport", [] { gViewport = Viewport{0, 0, 0, 0}; });
 }
 
 Viewport& GetViewport()

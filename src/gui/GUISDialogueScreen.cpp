@@ -3,6 +3,7 @@
 #include "audio/AudioManager.h"
 #include "core/ControlManager.h"
 #include "core/NamedList.h"
+#include "core/ProcessReset.h"
 #include "core/TextHelpers.h"
 #include "graphics/DrawPrimitives.h"
 #include "graphics/Font.h"
@@ -84,6 +85,11 @@ double WallClockSeconds()
 void ResetDialogueSoundClock()
 {
     gDialogueSoundClock = DialogueSoundClock{WallClockSeconds, false, 0.0};
+}
+
+namespace
+{
+const ProcessReset kReset("gui", "typing sound clock", ResetDialogueSoundClock);
 }
 
 GUISDialogueScreen::GUISDialogueScreen()

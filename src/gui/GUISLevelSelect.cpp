@@ -5,6 +5,7 @@
 #include "core/DebugPrint.h"
 #include "core/EngineServices.h"
 #include "core/NamedList.h"
+#include "core/ProcessReset.h"
 #include "core/Truncate.h"
 #include "graphics/DisplayManager.h"
 #include "graphics/DrawPrimitives.h"
@@ -28,6 +29,11 @@
 #include <strings.h>
 
 bool GUISLevelSelect::openedBefore = false;
+
+namespace
+{
+const ProcessReset kReset("gui", "level select opened", [] { GUISLevelSelect::openedBefore = false; });
+}
 
 namespace
 {
@@ -237,40 +243,9 @@ void GUISLevelSelect::OpenOptions()
 
 bool GUISLevelSelect::HandleEvent(int event, int x, int y)
 {
-    DebugPushPrint(false, "%s updates\n", GetName());
-    mouseOver = ContainsPoint(x, y);
-    if (!visible)
-    {
-        DebugPopPrint("Was invisible\n");
-        return false;
-    }
-
-    GUIManager* gui = GetGUIManager();
-    bool wasInside = gui && gui->IsInsideTopModal();
-    if (gui && gui->GetTopModal() == this) gui->SetInsideTopModal(true);
-
-    bool handled = false;
-    if (page == PAGE_LEVELS)
-    {
-        int childX = x - TruncateToInt(x1), childY = y - TruncateToInt(y1);
-        for (void* data = children->Begin(); data; data = children->Next())
-        {
-            GUIBaseObject* child = GUIObjectFromListData(data);
-            DebugPrint("Check object %s\n", child->GetName());
-            if (child->HandleEvent(event, childX, childY))
-            {
-                children->EndIteration();
-                DebugPrint("Sub object handled the event\n");
-                handled = true;
-                break;
-            }
-        }
-    }
-    if (!handled) handled = UpdatePages(event, x, y);
-
-    if (gui) gui->SetInsideTopModal(wasInside);
-    DebugPopPrint("Event handling status: %i\n", handled ? 1 : 0);
-    return handled;
+    // The rows are asked only on the level list; the pages (OnEvent) count
+    // every other event.
+    return RouteEvent(event, x, y, page == PAGE_LEVELS, true);
 }
 
 bool GUISLevelSelect::OnEvent(int event, int x, int y)

@@ -2,6 +2,7 @@
 
 #include "core/DebugPrint.h"
 #include "core/NamedList.h"
+#include "core/ProcessReset.h"
 #include "core/RootObject.h"
 #include "core/TextHelpers.h"
 
@@ -12,6 +13,11 @@
 #include <vector>
 
 bool LibraryBeingDestroyed = false;
+
+namespace
+{
+const ProcessReset kReset("scripting", "library teardown flag", [] { LibraryBeingDestroyed = false; });
+}
 
 namespace
 {

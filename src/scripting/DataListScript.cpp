@@ -41,7 +41,7 @@ int Store(lua_State* state, bool define)
     const char* name = lua_tostring(state, 1);
     const char* letter = lua_tostring(state, 2);
     void* value = nullptr;
-    if (letter && strcmp(letter, "N") == 0) value = NewNumberValue(static_cast<float>(lua_tonumber(state, 3)));
+    if (letter && strcmp(letter, "N") == 0) value = NewNumberValue(FloatArgument(state, 3));
     else if (letter && strcmp(letter, "S") == 0) value = NewTextValue(lua_tostring(state, 3));
     else
     {

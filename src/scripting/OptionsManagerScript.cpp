@@ -38,7 +38,7 @@ int OM_DefineOption(lua_State* state)
     else if (strcmp(type, "N") == 0)
     {
         float* value = static_cast<float*>(malloc(sizeof(float)));
-        *value = static_cast<float>(lua_tonumber(state, 3));
+        *value = FloatArgument(state, 3);
         ScriptOptionStorage().PushBack("X", value, FreeDeleter);
         options->Define(name, value, TV_FLOAT);
     }
@@ -90,8 +90,8 @@ int OM_SetOption(lua_State* state)
     switch (option->type)
     {
     case TV_BOOL: *static_cast<bool*>(option->value) = lua_toboolean(state, 2) != 0; break;
-    case TV_INT: *static_cast<int*>(option->value) = static_cast<int>(lua_tointeger(state, 2)); break;
-    case TV_FLOAT: *static_cast<float*>(option->value) = static_cast<float>(lua_tonumber(state, 2)); break;
+    case TV_INT: *static_cast<int*>(option->value) = IntArgument(state, 2); break;
+    case TV_FLOAT: *static_cast<float*>(option->value) = FloatArgument(state, 2); break;
     default: break;
     }
     return 0;

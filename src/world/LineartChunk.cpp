@@ -1,6 +1,7 @@
 #include "world/LineartChunk.h"
 
 #include "core/OptionsManager.h"
+#include "core/ProcessReset.h"
 #include "graphics/ImageData.h"
 #include "graphics/LumpFormat.h"
 #include "graphics/Texture.h"
@@ -13,6 +14,11 @@
 #endif
 
 bool LineartChunk::defaultKeepImages = true;
+
+namespace
+{
+const ProcessReset kReset("world", "chunk images kept", [] { LineartChunk::defaultKeepImages = true; });
+}
 
 LineartChunk::LineartChunk()
     : idleTicks(0), keepImages(defaultKeepImages), maskWidth(0), maskHeight(0), backList(0), backImage(nullptr),

@@ -2,6 +2,7 @@
 
 #include "core/DebugPrint.h"
 #include "core/NamedList.h"
+#include "core/ProcessReset.h"
 #include "graphics/Projection.h"
 #include "graphics/ScreenRecord.h"
 #include "graphics/Texture.h"
@@ -17,6 +18,11 @@ BGStaticView gBGStaticView = {1.0f, 1.0f, 0.0f, 0.0f};
 void ResetBGStaticView()
 {
     gBGStaticView = BGStaticView{1.0f, 1.0f, 0.0f, 0.0f};
+}
+
+namespace
+{
+const ProcessReset kReset("world", "background view transform", ResetBGStaticView);
 }
 
 BGPack* CreateBGPack(float depth, const char* path, float x1, float y1, float x2, float y2)

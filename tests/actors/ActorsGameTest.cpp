@@ -132,6 +132,8 @@ protected:
             if (T* found = dynamic_cast<T*>(static_cast<RootEntity*>(list->GetAt(i)))) return found;
         return nullptr;
     }
+    // By ID: a deleted entity's memory may already hold the next one.
+    bool Listed(int id) { return GetEntityManager()->GetEntityByID(id) != nullptr; }
 };
 }
 
@@ -177,9 +179,7 @@ TEST_F(ActorsGameTest, ThePlayerStompsShootsRidesAndWarpsThroughAMapOfEveryActor
     EXPECT_FALSE(map->IsIntroActive());
     Lizard* lizard = First<Lizard>();
     ASSERT_NE(lizard, nullptr);
-    // Asked for by its ID once it may be gone: another entity can take its
-    // memory.
-    const int lizardId = lizard->GetObjectId();
+    int lizardId = lizard->GetObjectId();
     EXPECT_EQ(lizard->GetBox().bottom, 150.0f);
 
     // Once the picture has faded in, the bubbles in the air: locked grey,
@@ -230,7 +230,7 @@ TEST_F(ActorsGameTest, ThePlayerStompsShootsRidesAndWarpsThroughAMapOfEveryActor
     EXPECT_EQ(Player()->GetAmmo(), 0);
     for (int i = 0; i < 100 && !frog->IsDefeated(); i++) Tick();
     EXPECT_TRUE(frog->IsDefeated());
-    EXPECT_EQ(GetEntityManager()->GetEntityByID(lizardId), nullptr);
+    EXPECT_FALSE(Listed(lizardId));
     EXPECT_EQ(Named<SpawnPoint>("Lizard")->GetSpawnedId(), 0);
     EXPECT_LT(Named<SpawnPoint>("Lizard")->GetTimer(), 900);
     EXPECT_EQ(Player()->GetHealth(), PlayerTarrow::kMaxHealth);

@@ -31,7 +31,8 @@ protected:
     {
         for (int i = 0; i < n; i++) Tick();
     }
-    bool Listed(void* entity) { return GetEntityManager()->GetEntityList()->ContainsData(entity); }
+    // By ID: a deleted entity's memory may already hold the next one.
+    bool Listed(int id) { return GetEntityManager()->GetEntityByID(id) != nullptr; }
     // A letter flying right from (x, y) at 3 pixels a tick.
     MailBullet* Letter(float x, float y)
     {

@@ -1,6 +1,8 @@
 // Every value that lives beside the engine record goes back to its start
 // value with the process reset, so that one process can boot the engine
-// again and again. A value added beside the record gets a row here.
+// again and again. Each subsystem registers its values' resets beside their
+// definitions; the reset walks the registry. The rows below change a value
+// of every registration and find it back at its start.
 #include "actors/PlayerTarrow.h"
 #include "actors/Skitterling.h"
 #include "actors/Spider.h"
@@ -9,6 +11,7 @@
 #include "core/DebugPrint.h"
 #include "core/EventDrain.h"
 #include "core/NamedList.h"
+#include "core/ProcessReset.h"
 #include "core/TextHelpers.h"
 #include "debuglink/VeskoSocket.h"
 #include "engine/EngineRecord.h"
@@ -35,6 +38,10 @@
 
 #include <allegro5/allegro_audio.h>
 #include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -104,6 +111,10 @@ const Row kRows[] = {
      [] { return GetViewport().x == 0 && GetViewport().y == 0 && GetViewport().width == 0 && GetViewport().height == 0; }},
     {"text switches", [] { gFontAtlasBound = gFontForceBracket = gFontSuppressBracket = true; },
      [] { return !gFontAtlasBound && !gFontForceBracket && !gFontSuppressBracket; }},
+    {"Allegro's next display", [] { al_set_new_display_flags(ALLEGRO_FULLSCREEN); },
+     [] { return al_get_new_display_flags() == 0; }},
+    {"Allegro's next bitmap", [] { al_set_new_bitmap_format(ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE); },
+     [] { return al_get_new_bitmap_format() == ALLEGRO_PIXEL_FORMAT_ANY_WITH_ALPHA; }},
     // World.
     {"chunk images kept", [] { LineartChunk::defaultKeepImages = false; },
      [] { return LineartChunk::defaultKeepImages; }},
@@ -143,6 +154,29 @@ const Row kRows[] = {
     {"sockets started", [] { VeskoSocket::socketsStarted = true; }, [] { return !VeskoSocket::socketsStarted; }},
     {"socket error", [] { SocketSetLastError(111); }, [] { return SocketLastError() == 0; }},
 };
+}
+
+TEST(ProcessState, TheResetRunsEveryRegisteredResetOnce)
+{
+    ASSERT_TRUE(EnsureAllegroSystem());
+    std::vector<int> before;
+    std::set<std::string> subsystems;
+    for (int i = 0; i < GetProcessResetCount(); i++)
+    {
+        before.push_back(GetProcessResetEntry(i)->runs);
+        subsystems.insert(GetProcessResetEntry(i)->subsystem);
+    }
+    ResetProcessState();
+    ASSERT_EQ(GetProcessResetCount(), static_cast<int>(before.size()));
+    for (int i = 0; i < GetProcessResetCount(); i++)
+    {
+        const ProcessResetEntry* entry = GetProcessResetEntry(i);
+        EXPECT_EQ(entry->runs, before[static_cast<size_t>(i)] + 1) << entry->subsystem << ": " << entry->value;
+    }
+    // Every subsystem that keeps a value beside the record has registered:
+    // none of their files was left out of the program.
+    EXPECT_EQ(subsystems, std::set<std::string>({"actors", "audio", "core", "debuglink", "engine", "graphics",
+                                                 "gui", "scripting", "world"}));
 }
 
 TEST(ProcessState, TheResetPutsEveryValueBesideTheRecordBack)

@@ -99,6 +99,12 @@ TEST(LumpReaders, ToolRefusesBadRequestsClearly)
     EXPECT_EQ(RunVlfMake("out.vlf --chunk 0x5 --scripts .", &output), 2);
     EXPECT_EQ(RunVlfMake("out.vlf --bogus", &output), 2);
     EXPECT_NE(output.find("unknown option --bogus"), std::string::npos) << output;
+    // A script folder without a single .lua file below it.
+    mkdir("no-scripts", 0755);
+    mkdir("no-scripts/Sub", 0755);
+    WriteTextFile("no-scripts/Sub/Notes.txt", "not a script\n");
+    EXPECT_EQ(RunVlfMake("out.vlf --scripts no-scripts", &output), 1);
+    EXPECT_NE(output.find("vlfmake: the script folder no-scripts holds no .lua files"), std::string::npos) << output;
     struct stat info;
     EXPECT_NE(stat("out.vlf", &info), 0);
 }
@@ -162,6 +168,40 @@ TEST(LumpReaders, MapChunksAnswerSolidity)
     EXPECT_EQ(corner->GetBackImage()->width, 4);
     EXPECT_EQ(corner->GetBackImage()->height, 4);
     EXPECT_EQ(corner->GetMaskWidth(), 4u);
+}
+
+TEST(LumpReaders, ACollisionPixelIsSolidWhereOpaqueAndDark)
+{
+    TempDir dir;
+    dir.Enter();
+    struct Row
+    {
+        FixturePixel colour;
+        bool solid;
+    };
+    // Opaque means alpha 128 or more; dark means red + green + blue below 384.
+    const Row rows[] = {
+        {{0, 0, 0, 255}, true},        {{255, 255, 255, 255}, false}, {{127, 128, 128, 255}, true},
+        {{128, 128, 128, 255}, false}, {{255, 0, 0, 255}, true},      {{0, 0, 0, 128}, true},
+        {{0, 0, 0, 127}, false},       {{0, 0, 0, 0}, false},
+    };
+    const int n = static_cast<int>(sizeof rows / sizeof rows[0]);
+    ASSERT_TRUE(WritePng("back.png", n, 1, [](int, int) { return FixturePixel{90, 90, 90, 255}; }));
+    ASSERT_TRUE(WritePng("clip.png", n, 1, [&](int x, int) { return rows[x].colour; }));
+    std::string output;
+    ASSERT_EQ(RunVlfMake("map.vlf --map-back back.png --map-clip clip.png", &output), 0) << output;
+
+    VeskoLumpManager lumps;
+    lumps.Open("map.vlf");
+    std::unique_ptr<LineartLevel> level(GetLineartLevel(&lumps, "AMapInfo"));
+    ASSERT_TRUE(level);
+    PrecacheLevel(&lumps, level.get());
+    for (int x = 0; x < n; x++)
+    {
+        const FixturePixel& c = rows[x].colour;
+        EXPECT_EQ(level->IsSolidAt(x, 0), rows[x].solid)
+            << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ", alpha " << int(c.a);
+    }
 }
 
 TEST(LumpReaders, MissingChunkLumpsAreReported)
