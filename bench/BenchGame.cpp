@@ -1,9 +1,9 @@
 #include "BenchGame.h"
 
-#include "core/EngineRecord.h"
-#include "core/Gears.h"
-#include "core/MainLoop.h"
-#include "core/Startup.h"
+#include "engine/EngineRecord.h"
+#include "engine/Gears.h"
+#include "engine/MainLoop.h"
+#include "engine/Startup.h"
 #include "gui/GUIBaseObject.h"
 #include "gui/GUIManager.h"
 #include "world/MapManager.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/LoopState.h"
+#include "engine/LoopState.h"
 
 #include <allegro5/allegro.h>
 

@@ -36,8 +36,8 @@
 #include "BenchSupport.h"
 #include "FrameScene.h"
 
-#include "core/EngineRecord.h"
 #include "core/NamedList.h"
+#include "engine/EngineRecord.h"
 #include "graphics/FillCuts.h"
 #include "graphics/Texture.h"
 #include "graphics/Viewport.h"

@@ -28,11 +28,12 @@
 #include "BenchGame.h"
 #include "BenchSupport.h"
 
-#include "core/EngineRecord.h"
-#include "core/Gears.h"
+#include "engine/EngineRecord.h"
+#include "engine/Gears.h"
 #include "graphics/LumpFormat.h"
 #include "graphics/VeskoLumpManager.h"
 #include "world/LineartLevel.h"
+#include "world/LumpMapReader.h"
 #include "world/MapManager.h"
 
 #include <benchmark/benchmark.h>
@@ -97,8 +98,8 @@ double TimeLoad(bool* loaded)
     VeskoLumpManager lumps;
     lumps.Open(gMap.path.c_str());
     LineartLevel* level = nullptr;
-    if (lumps.GetMapType(kMapInfoLumpName) == kMapTypeLineart) level = lumps.GetLineartLevel(kMapInfoLumpName);
-    lumps.PrecacheLevel(level);
+    if (lumps.GetMapType(kMapInfoLumpName) == kMapTypeLineart) level = GetLineartLevel(&lumps, kMapInfoLumpName);
+    PrecacheLevel(&lumps, level);
     *loaded = level != nullptr;
     if (level) benchmark::DoNotOptimize(level->IsSolidAt(100, 900));
     delete level;

@@ -25,7 +25,7 @@
 #include "TextureSnapshot.h"
 
 #include "actors/PlayerTarrow.h"
-#include "core/EngineRecord.h"
+#include "engine/EngineRecord.h"
 
 #include <cstdio>
 #include <cstdlib>

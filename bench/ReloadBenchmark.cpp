@@ -21,7 +21,7 @@
 #include "BenchSupport.h"
 
 #include "actors/SpawnPoint.h"
-#include "core/EngineRecord.h"
+#include "engine/EngineRecord.h"
 #include "core/NamedList.h"
 #include "world/EntityManager.h"
 #include "world/MapManager.h"

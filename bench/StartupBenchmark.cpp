@@ -20,11 +20,11 @@
 #include "BenchSupport.h"
 #include "TextureSnapshot.h"
 
-#include "core/EngineRecord.h"
-#include "core/Gears.h"
-#include "core/LoopState.h"
-#include "core/MainLoop.h"
-#include "core/Startup.h"
+#include "engine/EngineRecord.h"
+#include "engine/Gears.h"
+#include "engine/LoopState.h"
+#include "engine/MainLoop.h"
+#include "engine/Startup.h"
 
 #include <allegro5/allegro.h>
 

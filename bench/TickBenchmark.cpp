@@ -24,8 +24,8 @@
 #include "actors/PlayerTarrow.h"
 #include "actors/RootEnemy.h"
 #include "actors/SpawnPoint.h"
-#include "core/EngineRecord.h"
 #include "core/NamedList.h"
+#include "engine/EngineRecord.h"
 #include "world/EntityManager.h"
 
 #include <benchmark/benchmark.h>

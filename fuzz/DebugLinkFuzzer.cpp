@@ -7,10 +7,10 @@
 // link must end closed within its updates, having read no byte past a
 // packet; a link still open after them aborts, as a finding.
 
-#include "core/EngineRecord.h"
-#include "core/ProcessState.h"
 #include "debuglink/SocketManager.h"
 #include "debuglink/SocketPacket.h"
+#include "engine/EngineRecord.h"
+#include "engine/ProcessState.h"
 
 #include <arpa/inet.h>
 #include <cerrno>

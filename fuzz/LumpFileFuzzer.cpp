@@ -2,13 +2,14 @@
 // check and then every reader over every lump (map information with its
 // chunk grid, image, collision mask, palette and script lumps).
 
-#include "core/EngineRecord.h"
+#include "engine/EngineRecord.h"
 #include "graphics/ImageData.h"
 #include "graphics/PaletteSwap.h"
 #include "graphics/VeskoLumpManager.h"
 #include "scripting/LuaManager.h"
 #include "world/LineartChunk.h"
 #include "world/LineartLevel.h"
+#include "world/LumpMapReader.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -44,12 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         delete lumps.LoadImageData(name);
         delete lumps.ExtractPalette(name);
         LineartChunk chunk;
-        lumps.LoadClipLump(&chunk, name);
+        LoadClipLump(&lumps, &chunk, name);
         chunk.IsSolidAt(3, 3);
         lumps.GetMapType(name);
-        if (LineartLevel* level = lumps.GetLineartLevel(name))
+        if (LineartLevel* level = GetLineartLevel(&lumps, name))
         {
-            lumps.PrecacheLevel(level);
+            PrecacheLevel(&lumps, level);
             for (int y = -2; y < 40; y += 3)
                 for (int x = -2; x < 40; x += 3) level->IsSolidAt(x, y);
             delete level;

@@ -7,13 +7,14 @@
 // and sometimes the wrong number of arguments. The map is loaded through
 // MapManager::LoadMapFile; the 90 ticks of the level intro pass (the map
 // manager's update alone, which only counts them), then 30 game-gear ticks
-// run the actors, without frames.
+// run the actors, and one frame draws it all: the level's layers, the
+// actors, the map's screens and the GUI.
 
-#include "core/EngineRecord.h"
-#include "core/Gears.h"
-#include "core/LoopState.h"
-#include "core/MainLoop.h"
-#include "core/Startup.h"
+#include "engine/EngineRecord.h"
+#include "engine/Gears.h"
+#include "engine/LoopState.h"
+#include "engine/MainLoop.h"
+#include "engine/Startup.h"
 #include "scripting/DataLibrary.h"
 #include "world/MapManager.h"
 
@@ -231,6 +232,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // game-gear ticks.
     while (maps->IsIntroActive()) maps->Update();
     for (int i = 0; i < kTicks; i++) GameGear_Timer(&gLoop);
+    // The frame is drawn only when nothing waits in the queue.
+    al_flush_event_queue(GetEngineRecord()->eventQueue);
+    gLoop.redraw = true;
+    GameGear_Render(&gLoop);
 
     // Whatever the script left active goes, so runs do not pile up.
     if (DataLibrary* library = GetDataLibrary())

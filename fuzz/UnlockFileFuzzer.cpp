@@ -1,17 +1,17 @@
 // The unlock save file as the game reads it: the bytes become
 // Saves/Unlocks.vkf in a scratch folder and the script function
-// Player_ReadUnlocks reads them. A file of exactly two bytes gives the mask
-// (the first level always open); any other length leaves the mask as it
-// was. Then a level the input names is unlocked through Player_UnlockLevel,
+// Player_ReadUnlocks reads them. The first two bytes give the mask (the
+// first level always open), whatever follows them; a shorter file leaves
+// the mask as it was. Then a level the input names is unlocked through Player_UnlockLevel,
 // which writes the file, and reading it back gives the same mask. A
 // difference aborts, as a finding.
 
 #include "actors/PlayerTarrow.h"
 #include "core/ControlManager.h"
-#include "core/EngineRecord.h"
 #include "core/OptionsManager.h"
-#include "core/ProcessState.h"
-#include "core/Startup.h"
+#include "engine/EngineRecord.h"
+#include "engine/ProcessState.h"
+#include "engine/Startup.h"
 #include "scripting/DataLibrary.h"
 #include "scripting/LuaManager.h"
 #include "world/EntityManager.h"
@@ -70,10 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const UnlockMask before = 0x8000;
     player->unlockMask = before;
     Check(RunLua("Player_ReadUnlocks()"), "Player_ReadUnlocks raised an error");
-    if (size == 2)
+    if (size >= 2)
         Check(player->unlockMask == static_cast<UnlockMask>(data[0] | (data[1] << 8) | 1), "two bytes misread");
     else
-        Check(player->unlockMask == before, "a file of another length changed the mask");
+        Check(player->unlockMask == before, "a file shorter than two bytes changed the mask");
     for (int n = 0; n < 16; n++)
         Check(player->IsLevelUnlocked(n) == (((player->unlockMask >> n) & 1u) != 0), "a level's lock misread");
 

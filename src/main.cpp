@@ -1,4 +1,4 @@
-#include "core/Startup.h"
+#include "engine/Startup.h"
 
 int main(int argc, char** argv)
 {

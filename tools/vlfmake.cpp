@@ -45,8 +45,8 @@ const char* kUsage =
     "  --palette NAME FILE     a PALETTE lump from a text file: the first line\n"
     "                          lists the source colours as RRGGBB hex words, each\n"
     "                          further line a palette name and as many colours\n"
-    "  --scripts DIR           a script tarball: every .lua file below DIR,\n"
-    "                          named by its path relative to DIR\n"
+    "  --scripts DIR           a script tarball: every .lua file below DIR\n"
+    "                          (at least one), named by its path relative to DIR\n"
     "\n"
     "  --help                  this text\n"
     "\n"
@@ -635,7 +635,14 @@ int main(int argc, char** argv)
         if (item.kind == "--image") ok = MakeImage(item.name.c_str(), item.path.c_str(), false, lumps);
         else if (item.kind == "--image-dxt1") ok = MakeImage(item.name.c_str(), item.path.c_str(), true, lumps);
         else if (item.kind == "--palette") ok = MakePalette(item.name.c_str(), item.path.c_str(), lumps);
-        else ok = CollectScripts(item.path, "", lumps);
+        else
+        {
+            size_t before = lumps.size();
+            ok = CollectScripts(item.path, "", lumps);
+            // A tarball without scripts would boot the game on nothing.
+            if (ok && lumps.size() == before)
+                ok = Fail("the script folder %s holds no .lua files%s", item.path.c_str());
+        }
     }
     ok = ok && WriteLumpFile(output, lumps);
     if (needPictures) al_uninstall_system();

@@ -1,8 +1,6 @@
 #include "actors/ActorScriptSupport.h"
 
-#include "core/EngineRecord.h"
 #include "core/RootObject.h"
-#include "core/Truncate.h"
 #include "world/EntityManager.h"
 #include "world/RootEntity.h"
 
@@ -24,14 +22,4 @@ bool HandOverEntity(const char* name, RootEntity* entity)
 const char* PropertyArgument(lua_State* state, int index)
 {
     return lua_type(state, index) == LUA_TSTRING ? lua_tostring(state, index) : nullptr;
-}
-
-float FloatArgument(lua_State* state, int index)
-{
-    return static_cast<float>(lua_tonumber(state, index));
-}
-
-int IntArgument(lua_State* state, int index)
-{
-    return TruncateToInt(lua_tonumber(state, index));
 }

@@ -13,7 +13,3 @@ bool HandOverEntity(const char* name, RootEntity* entity);
 // The argument as text only when it is a Lua string: a property name given
 // as a number or anything else matches no property.
 const char* PropertyArgument(lua_State* state, int index);
-
-float FloatArgument(lua_State* state, int index);
-// Truncated toward zero, defined for every number a script can give.
-int IntArgument(lua_State* state, int index);

@@ -1,7 +1,6 @@
 #include "actors/BossStun.h"
 
 #include "actors/PlayerTarrow.h"
-#include "core/EngineRecord.h"
 
 bool BossStun::Stomp(int ticks)
 {

@@ -1,13 +1,15 @@
 #include "actors/CheckpointNPC.h"
 
 #include "actors/PlayerTarrow.h"
-#include "core/EngineRecord.h"
+#include "core/NamedList.h"
 #include "core/TextHelpers.h"
 #include "graphics/Texture.h"
 #include "graphics/VeskoAnimation.h"
 #include "gui/GUILibraryLookup.h"
 #include "scripting/DataLibrary.h"
 #include "scripting/LuaManager.h"
+#include "world/EntityManager.h"
+#include "world/NPCsHappyEvent.h"
 
 #include <GL/gl.h>
 #include <cmath>
@@ -100,4 +102,17 @@ void CheckpointNPC::Render()
     glTranslatef(box.left, box.top, 0.0f);
     frame->DrawFlipped(static_cast<int>(drawOffsetX), static_cast<int>(drawOffsetY), facingLeft ? 1 : 0);
     glTranslatef(-box.left, -box.top, 0.0f);
+}
+
+void MakeCheckpointNPCsHappy()
+{
+    EntityManager* entities = GetEntityManager();
+    if (!entities) return;
+    NamedList* npcs = entities->GetEntitiesOfType(CheckpointNPC::kTypeCode);
+    for (int i = 0; i < npcs->GetCount(); i++)
+    {
+        RootEntity* entity = static_cast<RootEntity*>(npcs->GetAt(i));
+        if (CheckpointNPC* npc = dynamic_cast<CheckpointNPC*>(entity)) npc->SetHappy();
+    }
+    delete npcs;
 }

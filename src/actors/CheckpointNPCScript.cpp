@@ -1,7 +1,6 @@
 #include "actors/CheckpointNPCScript.h"
 
 #include "actors/CheckpointNPC.h"
-#include "core/EngineRecord.h"
 #include "core/ListDeleters.h"
 #include "scripting/DataLibrary.h"
 #include "scripting/ScriptProperty.h"
@@ -19,11 +18,6 @@ enum NPCProperty
 const ScriptProperty kProperties[] = {
     {"Dialogue", 2, kDialogue},
 };
-
-float FloatArgument(lua_State* state, int index)
-{
-    return static_cast<float>(lua_tonumber(state, index));
-}
 
 // name, x, y, checkpoint, before look, after look. The active object is
 // saved first, even for a wrong call, so the script's pop always matches.

@@ -1,7 +1,6 @@
 #include "actors/DamageZone.h"
 
 #include "actors/PlayerTarrow.h"
-#include "core/EngineRecord.h"
 
 DamageZone::DamageZone() : lifetime(0)
 {

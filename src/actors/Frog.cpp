@@ -1,7 +1,6 @@
 #include "actors/Frog.h"
 
 #include "actors/PlayerTarrow.h"
-#include "core/EngineRecord.h"
 #include "core/Truncate.h"
 #include "graphics/Texture.h"
 #include "world/MapManager.h"
@@ -27,16 +26,6 @@ Frog::Frog() : tickCounter(0), hopping(false), facingLeft(true), vx(0.0f), vy(0.
     drawOffsetX = -2.0f;
     drawOffsetY = -8.0f;
     for (int i = 0; i < 5; i++) pictures.BorrowTexture(&frames[i], kPaths[i]);
-}
-
-bool Frog::IsStompedBy(Hitbox player, float px, float py)
-{
-    return !defeated && RootEnemy::IsStompedBy(player, px, py);
-}
-
-bool Frog::TouchesPlayer(Hitbox player)
-{
-    return !defeated && RootEnemy::TouchesPlayer(player);
 }
 
 void Frog::OnStomped()

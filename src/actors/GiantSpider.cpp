@@ -2,7 +2,6 @@
 
 #include "actors/PlayerTarrow.h"
 #include "audio/AudioManager.h"
-#include "core/EngineRecord.h"
 #include "core/Truncate.h"
 #include "graphics/Texture.h"
 #include "world/MapManager.h"

@@ -1,7 +1,6 @@
 #include "actors/GoalPost.h"
 
 #include "actors/PlayerTarrow.h"
-#include "core/EngineRecord.h"
 #include "core/Geometry.h"
 #include "graphics/Texture.h"
 #include "graphics/VeskoAnimation.h"

@@ -1,7 +1,6 @@
 #include "actors/GoalPostScript.h"
 
 #include "actors/GoalPost.h"
-#include "core/EngineRecord.h"
 #include "core/ListDeleters.h"
 #include "scripting/ScriptProperty.h"
 #include "world/EntityManager.h"
@@ -18,7 +17,7 @@ int GoalPost_Spawn(lua_State* state)
     const char* name = lua_tostring(state, 1);
     GoalPost* post = new GoalPost();
     post->SetName(name);
-    post->SetBox(static_cast<float>(lua_tonumber(state, 2)), static_cast<float>(lua_tonumber(state, 3)));
+    post->SetBox(FloatArgument(state, 2), FloatArgument(state, 3));
     post->SetAnimation(lua_tostring(state, 4));
     // The entity list takes only named entries; a post it would not take
     // is not kept.

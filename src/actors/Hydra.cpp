@@ -3,7 +3,6 @@
 #include "actors/DamageZone.h"
 #include "actors/PlayerTarrow.h"
 #include "audio/AudioManager.h"
-#include "core/EngineRecord.h"
 #include "core/Geometry.h"
 #include "core/Truncate.h"
 #include "graphics/Texture.h"

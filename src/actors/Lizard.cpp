@@ -1,7 +1,6 @@
 #include "actors/Lizard.h"
 
 #include "actors/PlayerTarrow.h"
-#include "core/EngineRecord.h"
 #include "core/Truncate.h"
 #include "graphics/Texture.h"
 #include "world/MapManager.h"
@@ -26,16 +25,6 @@ Lizard::Lizard() : tickCounter(0), facingLeft(true), fallSpeed(0.0f), frames{}
     drawOffsetX = -4.0f;
     drawOffsetY = -3.0f;
     for (int i = 0; i < 4; i++) pictures.BorrowTexture(&frames[i], kPaths[i]);
-}
-
-bool Lizard::IsStompedBy(Hitbox player, float vx, float vy)
-{
-    return !defeated && RootEnemy::IsStompedBy(player, vx, vy);
-}
-
-bool Lizard::TouchesPlayer(Hitbox player)
-{
-    return !defeated && RootEnemy::TouchesPlayer(player);
 }
 
 void Lizard::OnStomped()

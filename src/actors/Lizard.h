@@ -13,8 +13,6 @@ public:
 
     void Update() override;
     void Render() override;
-    bool IsStompedBy(Hitbox player, float vx, float vy) override;
-    bool TouchesPlayer(Hitbox player) override;
     void OnStomped() override;
 
     bool IsFacingLeft() const { return facingLeft; }

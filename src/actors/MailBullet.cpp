@@ -2,7 +2,6 @@
 
 #include "actors/RootEnemy.h"
 #include "audio/AudioManager.h"
-#include "core/EngineRecord.h"
 #include "core/Geometry.h"
 #include "core/NamedList.h"
 #include "graphics/Texture.h"

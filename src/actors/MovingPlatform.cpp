@@ -1,7 +1,6 @@
 #include "actors/MovingPlatform.h"
 
 #include "actors/PlayerTarrow.h"
-#include "core/EngineRecord.h"
 #include "core/NamedList.h"
 #include "core/Truncate.h"
 

@@ -1,7 +1,6 @@
 #include "actors/Platform.h"
 
 #include "actors/PlayerTarrow.h"
-#include "core/EngineRecord.h"
 #include "core/Geometry.h"
 #include "core/OptionsManager.h"
 #include "core/TextHelpers.h"

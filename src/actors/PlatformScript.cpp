@@ -91,10 +91,11 @@ int Platform_SetProperty(lua_State* state)
 
 int Platform_GetProperty(lua_State* state)
 {
-    int count = lua_gettop(state);
-    if (count < 1) return ScriptFailArgList("Platform_GetProperty");
+    // The object is looked at before the arguments, as in Platform_SetProperty.
     Platform* platform = ActivePlatform();
     if (!platform) return ScriptFailActiveObject("Platform_GetProperty");
+    int count = lua_gettop(state);
+    if (count < 1) return ScriptFailArgList("Platform_GetProperty");
     const char* name = PropertyArgument(state, 1);
     if (count != 1 || !name || strcmp(name, "IsPlayerAtop") != 0) return 0;
     lua_pushboolean(state, platform->IsPlayerAtop());

@@ -4,9 +4,9 @@
 #include "actors/MailBullet.h"
 #include "actors/RootEnemy.h"
 #include "audio/AudioManager.h"
-#include "core/EngineRecord.h"
 #include "core/Geometry.h"
 #include "core/NamedList.h"
+#include "core/ProcessReset.h"
 #include "core/Truncate.h"
 #include "scripting/DataLibrary.h"
 #include "world/Camera.h"
@@ -26,6 +26,12 @@
 
 bool PlayerTarrow::traceLockAdds = false;
 bool PlayerTarrow::traceLockRemovals = false;
+
+namespace
+{
+const ProcessReset kReset("actors", "lock traces",
+                          [] { PlayerTarrow::traceLockAdds = PlayerTarrow::traceLockRemovals = false; });
+}
 
 namespace
 {
@@ -740,4 +746,10 @@ char* PlayerTarrow::FormatTime(float seconds)
     if (minutes > 0) snprintf(text, 32, "%4i:%02i:%04i", minutes, whole, fraction);
     else snprintf(text, 32, "     %02i:%04i", whole, fraction);
     return text;
+}
+
+PlayerTarrow* GetPlayer()
+{
+    EntityManager* entities = GetEntityManager();
+    return entities ? entities->GetPlayer() : nullptr;
 }

@@ -231,3 +231,6 @@ private:
     void DrawContactBox();
     static void ForgetAnimation(const void* object, void* context);
 };
+
+// The player the EntityManager holds; NULL while there is no EntityManager.
+PlayerTarrow* GetPlayer();

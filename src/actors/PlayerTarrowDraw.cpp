@@ -3,7 +3,6 @@
 #include "actors/PlayerTarrow.h"
 
 #include "core/DebugPrint.h"
-#include "core/EngineRecord.h"
 #include "core/OptionsManager.h"
 #include "graphics/Projection.h"
 #include "graphics/Texture.h"

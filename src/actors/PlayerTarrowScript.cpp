@@ -1,8 +1,6 @@
 #include "actors/PlayerTarrowScript.h"
 
 #include "actors/PlayerTarrow.h"
-#include "core/EngineRecord.h"
-#include "core/Truncate.h"
 #include "graphics/VeskoAnimation.h"
 #include "scripting/DataLibrary.h"
 #include "scripting/ScriptProperty.h"
@@ -13,15 +11,6 @@
 
 namespace
 {
-float FloatArgument(lua_State* state, int index)
-{
-    return static_cast<float>(lua_tonumber(state, index));
-}
-
-int IntArgument(lua_State* state, int index)
-{
-    return TruncateToInt(lua_tonumber(state, index));
-}
 
 enum PlayerProperty
 {

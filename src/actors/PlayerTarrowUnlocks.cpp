@@ -2,10 +2,12 @@
 // little-endian, with nothing else in the file.
 #include "actors/PlayerTarrow.h"
 
+#include "platform/DataFile.h"
+
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
 #include <unistd.h>
 
@@ -14,13 +16,6 @@ const char* const PlayerTarrow::kUnlockFile = "Saves/Unlocks.vkf";
 namespace
 {
 const int kLevelCount = 16;
-
-// The folder part of a path, with its slash ("" for a bare name).
-std::string FolderOf(const char* path)
-{
-    const char* slash = strrchr(path, '/');
-    return slash ? std::string(path, static_cast<size_t>(slash - path) + 1) : std::string();
-}
 }
 
 void PlayerTarrow::UnlockLevel(int n)
@@ -38,10 +33,19 @@ bool PlayerTarrow::IsLevelUnlocked(int n) const
 void PlayerTarrow::ReadUnlocks(const char* path)
 {
     if (!path) return;
-    FILE* file = fopen(path, "rb");
+    DataFileError openError;
+    FILE* file = OpenDataFile(path, &openError);
     // No save yet: the mask stays as it is.
-    if (!file) return;
-    unsigned char bytes[3];
+    if (!file && openError.missing) return;
+    if (!file)
+    {
+        fprintf(stderr, "Player::ReadUnlocks:  Cannot read %s (%s), the unlocks stay as they were\n", path,
+                openError.reason);
+        return;
+    }
+    // The mask is the first two bytes; whatever follows them is not ours to
+    // judge, and refusing it would let the next unlock overwrite progress.
+    unsigned char bytes[2];
     size_t count = fread(bytes, 1, sizeof bytes, file);
     bool failed = ferror(file) != 0;
     int error = errno;
@@ -52,7 +56,7 @@ void PlayerTarrow::ReadUnlocks(const char* path)
                 strerror(error));
         return;
     }
-    if (count != 2)
+    if (count < sizeof bytes)
     {
         fprintf(stderr, "Player::ReadUnlocks:  %s is not 2 bytes long, the unlocks stay as they were\n", path);
         return;
@@ -66,11 +70,17 @@ void PlayerTarrow::WriteUnlocks(const char* path)
 {
     if (!path) return;
     // Written beside the old file and renamed over it, so that a failure at
-    // any point leaves the old file whole.
-    std::string temporary = FolderOf(path) + "Unlocks.XXXXXX";
+    // any point leaves the old file whole. The temporary name is always the
+    // same: what a killed save left behind is replaced by the next one
+    // instead of piling up.
+    std::string temporary = std::string(path) + ".tmp";
     const unsigned char bytes[2] = {static_cast<unsigned char>(unlockMask & 0xFF),
                                     static_cast<unsigned char>(unlockMask >> 8)};
-    int descriptor = mkstemp(&temporary[0]);
+    // Whatever stands at the temporary name goes first, so that the file is
+    // made new: never written through a link, never a pipe that would block.
+    // 0666 under the umask is the mode a plain fopen gives a saved game.
+    unlink(temporary.c_str());
+    int descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (descriptor < 0)
     {
         fprintf(stderr, "Player::WriteUnlocks:  Cannot write %s (create: %s)\n", path, strerror(errno));

@@ -1,7 +1,6 @@
 #include "actors/RootEnemy.h"
 
 #include "actors/PlayerTarrow.h"
-#include "core/EngineRecord.h"
 #include "core/Geometry.h"
 #include "core/Truncate.h"
 #include "graphics/Texture.h"
@@ -82,14 +81,16 @@ bool RootEnemy::TouchesBelow(Hitbox player, float harmless) const
     return HitboxesOverlap(player, lowered);
 }
 
+// A beaten small enemy falls through the player harmlessly; the bosses keep
+// a beaten flag of their own and never set this one.
 bool RootEnemy::IsStompedBy(Hitbox player, float, float vy)
 {
-    return InStompWindow(player, vy, kStompWindow);
+    return !defeated && InStompWindow(player, vy, kStompWindow);
 }
 
 bool RootEnemy::TouchesPlayer(Hitbox player)
 {
-    return TouchesBelow(player, kHarmlessBand);
+    return !defeated && TouchesBelow(player, kHarmlessBand);
 }
 
 void RootEnemy::OnStomped()

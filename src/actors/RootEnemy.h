@@ -25,10 +25,11 @@ public:
     // The box's left and top edges go there, its size kept; the anchor is
     // the box centre.
     virtual void SetPosition(float x, float y);
-    // The player box overlaps and its bottom lies in the stomp window: from
-    // the top edge down by the falling speed, at least 5 pixels.
+    // Not defeated, the player box overlaps and its bottom lies in the stomp
+    // window: from the top edge down by the falling speed, at least 5 pixels.
     virtual bool IsStompedBy(Hitbox player, float vx, float vy);
-    // The player box overlaps the box less its harmless upper 5 pixels.
+    // Not defeated, and the player box overlaps the box less its harmless
+    // upper 5 pixels.
     virtual bool TouchesPlayer(Hitbox player);
     virtual void OnStomped();
     virtual void OnShot();

@@ -1,6 +1,6 @@
 #include "actors/Skitterling.h"
 
-#include "core/EngineRecord.h"
+#include "core/ProcessReset.h"
 #include "graphics/DisplayManager.h"
 #include "graphics/PaletteSwap.h"
 #include "graphics/Texture.h"
@@ -98,16 +98,6 @@ void Skitterling::SetPosition(float x, float y)
     spotY = y;
 }
 
-bool Skitterling::IsStompedBy(Hitbox player, float vx, float vy)
-{
-    return !defeated && RootEnemy::IsStompedBy(player, vx, vy);
-}
-
-bool Skitterling::TouchesPlayer(Hitbox player)
-{
-    return !defeated && RootEnemy::TouchesPlayer(player);
-}
-
 void Skitterling::OnStomped()
 {
     Defeat(&fallSpeed);
@@ -201,4 +191,9 @@ void Skitterling::ResetProcessValues()
     paletteTableReady = false;
     for (auto& row : paletteTable)
         for (Color& c : row) c = Color{0.0f, 0.0f, 0.0f, 0.0f};
+}
+
+namespace
+{
+const ProcessReset kReset("actors", "bat switch and colour table", Skitterling::ResetProcessValues);
 }

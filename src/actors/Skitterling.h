@@ -22,8 +22,6 @@ public:
     void Update() override;
     void Render() override;
     void SetPosition(float x, float y) override;
-    bool IsStompedBy(Hitbox player, float vx, float vy) override;
-    bool TouchesPlayer(Hitbox player) override;
     void OnStomped() override;
 
     // Fills the colour table once; nothing after the first call.

@@ -9,7 +9,6 @@
 #include "actors/Skitterling.h"
 #include "actors/Spider.h"
 #include "actors/TimberWolf.h"
-#include "core/EngineRecord.h"
 #include "core/Geometry.h"
 #include "core/Truncate.h"
 #include "world/Camera.h"

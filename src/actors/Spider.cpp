@@ -1,7 +1,7 @@
 #include "actors/Spider.h"
 
 #include "actors/PlayerTarrow.h"
-#include "core/EngineRecord.h"
+#include "core/ProcessReset.h"
 #include "core/Truncate.h"
 #include "graphics/Texture.h"
 #include "world/MapManager.h"
@@ -10,6 +10,11 @@
 #include <cmath>
 
 bool Spider::diamondFlag = false;
+
+namespace
+{
+const ProcessReset kReset("actors", "diamond switch", [] { Spider::diamondFlag = false; });
+}
 
 namespace
 {
@@ -42,16 +47,6 @@ Spider::Spider()
     const char* const* paths = diamondFlag ? kDiamondPaths : kPlainPaths;
     for (int i = 0; i < 4; i++) pictures.BorrowTexture(&frames[i], paths[i]);
     pictures.BorrowTexture(&web, kWebPath);
-}
-
-bool Spider::IsStompedBy(Hitbox player, float vx, float vy)
-{
-    return !defeated && RootEnemy::IsStompedBy(player, vx, vy);
-}
-
-bool Spider::TouchesPlayer(Hitbox player)
-{
-    return !defeated && RootEnemy::TouchesPlayer(player);
 }
 
 void Spider::OnStomped()

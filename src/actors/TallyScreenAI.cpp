@@ -1,7 +1,6 @@
 #include "actors/TallyScreenAI.h"
 
 #include "actors/PlayerTarrow.h"
-#include "core/EngineRecord.h"
 #include "gui/GUIManager.h"
 #include "gui/GUITextLine.h"
 #include "world/RootExecutor.h"

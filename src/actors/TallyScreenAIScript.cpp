@@ -1,7 +1,6 @@
 #include "actors/TallyScreenAIScript.h"
 
 #include "actors/TallyScreenAI.h"
-#include "core/EngineRecord.h"
 #include "core/ListDeleters.h"
 #include "scripting/ScriptProperty.h"
 #include "world/EntityManager.h"

@@ -1,6 +1,5 @@
 #include "actors/TimberWolf.h"
 
-#include "core/EngineRecord.h"
 #include "core/Truncate.h"
 #include "graphics/Texture.h"
 #include "world/Camera.h"

@@ -1,7 +1,6 @@
 #include "actors/WarpZone.h"
 
 #include "actors/PlayerTarrow.h"
-#include "core/EngineRecord.h"
 #include "core/Geometry.h"
 #include "core/TextHelpers.h"
 #include "graphics/Texture.h"

@@ -1,6 +1,5 @@
 #include "actors/WaterZone.h"
 
-#include "core/EngineRecord.h"
 #include "graphics/Texture.h"
 #include "world/Camera.h"
 

@@ -1,7 +1,6 @@
 #include "actors/ZoneTrigger.h"
 
 #include "actors/PlayerTarrow.h"
-#include "core/EngineRecord.h"
 #include "core/Geometry.h"
 #include "core/TextHelpers.h"
 #include "scripting/DataLibrary.h"

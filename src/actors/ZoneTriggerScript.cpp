@@ -32,11 +32,12 @@ int ZoneTrigger_Create(lua_State* state)
 
 int ZoneTrigger_GetProperty(lua_State* state)
 {
-    int count = lua_gettop(state);
-    if (count < 1) return ScriptFailArgList("ZoneTrigger_GetProperty");
+    // The object is looked at before the arguments.
     DataLibrary* library = GetDataLibrary();
     ZoneTrigger* zone = library ? dynamic_cast<ZoneTrigger*>(AsLiveEntity(library->GetActiveObject())) : nullptr;
     if (!zone) return ScriptFailActiveObject("ZoneTrigger_GetProperty");
+    int count = lua_gettop(state);
+    if (count < 1) return ScriptFailArgList("ZoneTrigger_GetProperty");
     const char* name = PropertyArgument(state, 1);
     if (count != 1 || !name || strcmp(name, "IsFirstTrigger") != 0) return 0;
     lua_pushboolean(state, !zone->WasInside());

@@ -3,6 +3,7 @@
 #include "audio/AudioPackage.h"
 #include "core/DebugPrint.h"
 #include "core/NamedList.h"
+#include "core/ProcessReset.h"
 #include "platform/AudioDevice.h"
 #include "platform/NativeWindow.h"
 
@@ -19,6 +20,17 @@ void AudioManager::ResetProcessValues()
     blockAudio = blockMusic = blockSound = false;
     musicVolume = 0.5f;
     soundVolume = 0.65f;
+}
+
+namespace
+{
+const ProcessReset kReset("audio", "switches and volumes", AudioManager::ResetProcessValues);
+// The platform layer's sound output, which the audio manager alone drives:
+// the one a test installed goes, and the real one closes.
+const ProcessReset kDeviceReset("audio", "sound output", [] {
+    SetAudioDevice(nullptr);
+    ReleaseDefaultAudioDevice();
+});
 }
 
 namespace

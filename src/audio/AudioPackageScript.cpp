@@ -21,7 +21,7 @@ int AudioPackage_ActivateLoop(lua_State* L)
     if (lua_gettop(L) != 2) return ScriptFailArgList(name);
     AudioPackage* package = Target();
     if (!package) return ScriptFailActiveObject(name);
-    package->ActivateLoop(static_cast<float>(lua_tonumber(L, 1)), static_cast<float>(lua_tonumber(L, 2)));
+    package->ActivateLoop(FloatArgument(L, 1), FloatArgument(L, 2));
     return 0;
 }
 
@@ -31,7 +31,7 @@ int AudioPackage_SetLocalVolume(lua_State* L)
     if (lua_gettop(L) != 1) return ScriptFailArgList(name);
     AudioPackage* package = Target();
     if (!package) return ScriptFailActiveObject(name);
-    package->SetLocalVolume(static_cast<float>(lua_tonumber(L, 1)));
+    package->SetLocalVolume(FloatArgument(L, 1));
     return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/DebugPrint.h"
 #include "core/NamedList.h"
+#include "core/ProcessReset.h"
 #include "core/TextHelpers.h"
 
 #include <cstdio>
@@ -30,6 +31,11 @@ void ClearConsoleCommands()
 {
     ConsoleCommandRegistry().Clear();
     ConsoleCommandRegistry().SetCaseSensitive(true);
+}
+
+namespace
+{
+const ProcessReset kReset("core", "console commands", ClearConsoleCommands);
 }
 
 void RegisterConsoleCommand(const char* name, ConsoleCommandHandler handler)

@@ -117,3 +117,5 @@ private:
     const ALLEGRO_KEYBOARD_STATE* keyboardState;
     const ALLEGRO_MOUSE_STATE* mouseState;
 };
+
+ControlManager* GetControlManager();

@@ -1,8 +1,8 @@
 #include "core/DebugPrint.h"
 
-#include "core/EngineRecord.h"
 #include "core/NamedList.h"
 #include "core/OptionsManager.h"
+#include "core/ProcessReset.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -38,6 +38,11 @@ void DebugResetStack()
 {
     Stack().Clear();
     gDepth = 0;
+}
+
+namespace
+{
+const ProcessReset kReset("core", "debug print stack", DebugResetStack);
 }
 
 int DebugStackSize()

@@ -1,5 +1,7 @@
 #include "core/EventDrain.h"
 
+#include "core/ProcessReset.h"
+
 #include <vector>
 
 namespace
@@ -48,6 +50,11 @@ void ResetEventDrain()
 {
     if (gReplayReady) al_destroy_user_event_source(&gReplaySource);
     gReplayReady = false;
+}
+
+namespace
+{
+const ProcessReset kReset("core", "event drain source", ResetEventDrain);
 }
 
 bool EventDrainHasSource()

@@ -75,3 +75,5 @@ private:
     NamedList* options;
     float tuningValues[10];
 };
+
+OptionsManager* GetOptionsManager();

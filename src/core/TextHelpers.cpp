@@ -1,6 +1,7 @@
 #include "core/TextHelpers.h"
 
 #include "core/NamedList.h"
+#include "core/ProcessReset.h"
 #include "core/TypedValue.h"
 
 #include <cstdio>
@@ -8,6 +9,11 @@
 #include <cstring>
 
 bool CommandArgumentError = false;
+
+namespace
+{
+const ProcessReset kReset("core", "command argument error", [] { CommandArgumentError = false; });
+}
 
 TypedValue* MakeTypedValue(void* value, int type)
 {
@@ -256,6 +262,34 @@ char* ReplaceWildcards(const char* text, WildcardTable table, int count)
     result = CopyString(buffer);
     FreeWildcardTable(1, own);
     return result;
+}
+
+void EscapeBytes(const void* bytes, size_t length, char* out, size_t capacity)
+{
+    if (!out || capacity == 0) return;
+    const unsigned char* in = static_cast<const unsigned char*>(bytes);
+    size_t used = 0;
+    for (size_t i = 0; in && i < length; i++)
+    {
+        char piece[5];
+        unsigned char c = in[i];
+        switch (c)
+        {
+        case '\\': strcpy(piece, "\\\\"); break;
+        case '\n': strcpy(piece, "\\n"); break;
+        case '\r': strcpy(piece, "\\r"); break;
+        case '\t': strcpy(piece, "\\t"); break;
+        default:
+            if (c >= 0x20 && c < 0x7F) snprintf(piece, sizeof piece, "%c", c);
+            else snprintf(piece, sizeof piece, "\\x%02x", c);
+            break;
+        }
+        size_t n = strlen(piece);
+        if (used + n >= capacity) break;
+        memcpy(out + used, piece, n);
+        used += n;
+    }
+    out[used] = '\0';
 }
 
 char* FormatText(const char* format, ...)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <cstddef>
 
 class NamedList;
 
@@ -42,6 +43,17 @@ typedef WildcardPair** WildcardTable;
 WildcardTable MakeWildcardTable(int count, ...);
 void FreeWildcardTable(int count, WildcardTable table);
 char* ReplaceWildcards(const char* text, WildcardTable table, int count);
+
+// Writes length bytes as text that is safe to print into out (capacity
+// bytes, always terminated): printable ASCII as it is, a backslash doubled,
+// line ends and tabs as \n, \r and \t, every other byte as \x and two hex
+// digits. What does not fit is left out, never half an escape.
+void EscapeBytes(const void* bytes, size_t length, char* out, size_t capacity);
+// The capacity that holds every escape of length bytes.
+constexpr size_t EscapedCapacity(size_t length)
+{
+    return length * 4 + 1;
+}
 
 // "%i", "%s" and "%f" (as "%.2f") only; results are limited to 255 characters.
 char* FormatText(const char* format, ...);

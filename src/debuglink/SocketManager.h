@@ -39,3 +39,5 @@ private:
     NamedList sockets;
     bool connectPending;
 };
+
+SocketManager* GetSocketManager();

@@ -1,6 +1,7 @@
 #include "debuglink/VeskoSocket.h"
 
 #include "core/DebugPrint.h"
+#include "core/ProcessReset.h"
 #include "core/TextHelpers.h"
 #include "platform/NativeWindow.h"
 
@@ -11,6 +12,14 @@ const char kIdentificationRequestText[] = "WhoIsConnectedThere?";
 static_assert(sizeof kIdentificationRequestText == 21, "the request text is 20 characters");
 
 bool VeskoSocket::socketsStarted = false;
+
+namespace
+{
+const ProcessReset kReset("debuglink", "sockets started and the last socket error", [] {
+    VeskoSocket::socketsStarted = false;
+    SocketSetLastError(0);
+});
+}
 
 namespace
 {
@@ -50,17 +59,27 @@ void HandlePacket(VeskoSocket* socket, const SocketPacket* packet)
         memcpy(name, packet->contents, static_cast<size_t>(n));
         name[n] = '\0';
         socket->SetPeerName(name);
-        DebugForcePrint("Connecter has identified itself as %s\n", name);
+        // The peer's bytes reach the log escaped: a line end in them would
+        // forge log lines, an escape sequence would steer the terminal.
+        char shown[EscapedCapacity(kSocketPacketMaxContents)];
+        EscapeBytes(name, static_cast<size_t>(n), shown, sizeof shown);
+        DebugForcePrint("Connecter has identified itself as %s\n", shown);
         socket->SetHandshakeCountdown(-1);
         break;
     }
     default:
-        // The contents need not end in a zero: print no byte past them.
+    {
+        // The contents as text: up to their first zero, and no byte past
+        // them, since they need not end in one; escaped as above.
+        size_t n = strnlen(reinterpret_cast<const char*>(packet->contents), static_cast<size_t>(contentsLength));
+        char shown[EscapedCapacity(kSocketPacketMaxContents)];
+        EscapeBytes(packet->contents, n, shown, sizeof shown);
         DebugForcePrint("VeskoSocket:  Unknown packet read!  Contents:\n");
         DebugForcePrint(" Length: %i\n", packet->length);
         DebugForcePrint(" Type: %i\n", packet->type);
-        DebugForcePrint(" Contents: %.*s\n", contentsLength, reinterpret_cast<const char*>(packet->contents));
+        DebugForcePrint(" Contents: %s\n", shown);
         break;
+    }
     }
 }
 

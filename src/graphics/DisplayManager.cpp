@@ -1,18 +1,21 @@
 #include "graphics/DisplayManager.h"
 
-#include "core/EngineRecord.h"
+#include "core/DebugPrint.h"
+#include "core/EngineServices.h"
 #include "core/NamedList.h"
 #include "core/OptionsManager.h"
-#include "core/DebugPrint.h"
+#include "core/ProcessReset.h"
 #include "core/TextHelpers.h"
 #include "graphics/GLEntryPoints.h"
 #include "graphics/GLEnumerations.h"
+#include "graphics/ScreenRecord.h"
 #include "graphics/TextFile.h"
 #include "graphics/TextureSettings.h"
 
 #include <GL/gl.h>
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_opengl.h>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
@@ -51,13 +54,22 @@ void ShaderDeleter(void* data)
     if (gGL.glDeleteShader) gGL.glDeleteShader(*box);
     free(box);
 }
+
+// Allegro keeps the settings for the next display, which the constructor
+// changes and never puts back.
+const ProcessReset kReset("graphics", "Allegro's settings for new displays", [] {
+    if (!al_is_system_installed()) return;
+    al_reset_new_display_options();
+    al_set_new_display_flags(0);
+    al_set_new_window_position(INT_MAX, INT_MAX);
+});
 }
 
 DisplayManager::DisplayManager()
     : currentProgram(0), backBuffer(true), programs(new NamedList(true)), shaders(new NamedList(true)),
       fullscreen(false), currentModeIndex(0), modeCount(0), modes(nullptr), fallbackMode{0, 0, 0, nullptr}
 {
-    EngineRecord* e = GetEngineRecord();
+    ScreenRecord* screen = GetScreenRecord();
     OptionsManager* options = GetOptionsManager();
     ResetString(&fallbackMode.name, "ERROR");
 
@@ -87,21 +99,21 @@ DisplayManager::DisplayManager()
     // itself.
     if (OptionBool(options, "ForceSingleBuffer", true)) fprintf(stderr, "Setting single-buffering\n");
 
-    e->windowWidth = OptionInt(options, "WinSizeX", 800);
-    e->windowHeight = OptionInt(options, "WinSizeY", 600);
+    screen->windowWidth = OptionInt(options, "WinSizeX", 800);
+    screen->windowHeight = OptionInt(options, "WinSizeY", 600);
 
-    ALLEGRO_DISPLAY* display = al_create_display(e->windowWidth, e->windowHeight);
+    ALLEGRO_DISPLAY* display = al_create_display(screen->windowWidth, screen->windowHeight);
     if (!display)
     {
-        fprintf(stderr, "Display of size %i by %i failed to create.\n", e->windowWidth, e->windowHeight);
+        fprintf(stderr, "Display of size %i by %i failed to create.\n", screen->windowWidth, screen->windowHeight);
         fprintf(stderr, "With no display, the program will now exit\n");
-        e->quit = true;
+        RequestQuit();
         return;
     }
-    e->display = display;
+    screen->display = display;
     for (int i = 0; i < modeCount; i++)
     {
-        if (modes[i].width == e->windowWidth && modes[i].height == e->windowHeight)
+        if (modes[i].width == screen->windowWidth && modes[i].height == screen->windowHeight)
         {
             currentModeIndex = i;
             break;
@@ -123,8 +135,8 @@ DisplayManager::DisplayManager()
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     gMaxTextureSize = maxSize;
 
-    e->windowWidth = al_get_display_width(display);
-    e->windowHeight = al_get_display_height(display);
+    screen->windowWidth = al_get_display_width(display);
+    screen->windowHeight = al_get_display_height(display);
 }
 
 int GetAuxBufferCount()
@@ -170,12 +182,12 @@ void DisplayManager::ToggleDoubleBuffering()
 
 void DisplayManager::ToggleFullscreen()
 {
-    EngineRecord* e = GetEngineRecord();
+    ScreenRecord* screen = GetScreenRecord();
     fullscreen = !fullscreen;
-    if (!e->display) return;
-    al_set_display_flag(e->display, ALLEGRO_FULLSCREEN_WINDOW, fullscreen);
-    e->windowWidth = al_get_display_width(e->display);
-    e->windowHeight = al_get_display_height(e->display);
+    if (!screen->display) return;
+    al_set_display_flag(screen->display, ALLEGRO_FULLSCREEN_WINDOW, fullscreen);
+    screen->windowWidth = al_get_display_width(screen->display);
+    screen->windowHeight = al_get_display_height(screen->display);
 }
 
 DisplayModeEntry DisplayManager::GetMode(int index) const
@@ -199,11 +211,12 @@ void DisplayManager::CreateProgram(const char* name)
 void DisplayManager::LoadShader(const char* name, const char* path, bool vertex)
 {
     if (!name || !path || !HaveShaderEntryPoints()) return;
-    char* source = ReadTextFile(path);
+    const char* why = nullptr;
+    char* source = ReadTextFile(path, &why);
     if (!source)
     {
         // Compiling an empty source would only produce an unusable shader.
-        DebugForcePrint("Shader source %s could not be read; shader %s is not built\n", path, name);
+        DebugForcePrint("Shader source %s could not be read (%s); shader %s is not built\n", path, why, name);
         return;
     }
     unsigned shader = gGL.glCreateShader(vertex ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER);

@@ -71,3 +71,5 @@ private:
     DisplayModeEntry* modes;
     DisplayModeEntry fallbackMode;
 };
+
+DisplayManager* GetDisplayManager();

@@ -1,5 +1,7 @@
 #include "graphics/FileBuffer.h"
 
+#include "platform/DataFile.h"
+
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -53,30 +55,34 @@ void FileBuffer::Free()
     failed = false;
 }
 
-bool FileBuffer::Load(const char* path)
+bool FileBuffer::Load(const char* path, DataFileError* error)
 {
     Free();
-    if (!path) return false;
-    FILE* file = fopen(path, "rb");
+    if (error) *error = DataFileError();
+    if (!path)
+    {
+        if (error) error->missing = true;
+        return false;
+    }
+    FILE* file = OpenDataFile(path, error);
     if (!file) return false;
+    auto fail = [&](const char* reason) {
+        fclose(file);
+        Free();
+        if (error) error->reason = reason;
+        return false;
+    };
     // Unbuffered, the whole file comes in one read straight into the block.
     setvbuf(file, nullptr, _IONBF, 0);
-    long length = -1;
-    if (fseek(file, 0, SEEK_END) == 0) length = ftell(file);
-    if (length < 0 || length > INT_MAX - 1 || fseek(file, 0, SEEK_SET) != 0)
-    {
-        fclose(file);
-        return false;
-    }
+    long long length = DataFileSize(file);
+    if (length < 0) return fail("its size cannot be told");
+    if (length > INT_MAX - 1) return fail("it is too large");
     unsigned char* block = AllocateBlock(&storage, static_cast<size_t>(length));
-    size_t got = block ? fread(block, 1, static_cast<size_t>(length), file) : 0;
+    if (!block) return fail("no memory to hold it");
+    size_t got = fread(block, 1, static_cast<size_t>(length), file);
+    if (got != static_cast<size_t>(length)) return fail("it could not be read whole");
     fclose(file);
     data = block;
-    if (!block || got != static_cast<size_t>(length))
-    {
-        Free();
-        return false;
-    }
     size = static_cast<int>(length);
     loaded = true;
     return true;

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <memory>
 
+struct DataFileError;
+
 // Bytes that stay alive while anything holds them. A view into a file
 // buffer's bytes holds the whole buffer.
 using SharedBytes = std::shared_ptr<const unsigned char[]>;
@@ -24,9 +26,10 @@ public:
     FileBuffer(const FileBuffer&) = delete;
     FileBuffer& operator=(const FileBuffer&) = delete;
 
-    // Reads the whole file in binary mode; false (and unloaded) when it
-    // cannot be opened or read, or is too large to index with an int.
-    bool Load(const char* path);
+    // Reads the whole file in binary mode; false (and unloaded), with the
+    // reason in *error when given, when it is not a regular file, cannot be
+    // opened or read, or is too large to index with an int.
+    bool Load(const char* path, DataFileError* error = nullptr);
     // Takes a copy of bytes already in memory, as if loaded from a file.
     bool LoadFromMemory(const void* bytes, int size);
     bool IsLoaded() const { return loaded; }

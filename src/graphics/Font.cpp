@@ -1,7 +1,10 @@
 #include "graphics/Font.h"
 
+#include "core/ProcessReset.h"
 #include "graphics/Projection.h"
 #include "graphics/Texture.h"
+#include "graphics/TextureSettings.h"
+#include "platform/DataFile.h"
 
 #include <GL/gl.h>
 #include <ft2build.h>
@@ -18,6 +21,11 @@ bool gFontSuppressBracket = false;
 
 namespace
 {
+// The FreeType library stays: like Allegro, it is started once per process
+// and holds nothing of a boot.
+const ProcessReset kReset("graphics", "text switches",
+                          [] { gFontAtlasBound = gFontForceBracket = gFontSuppressBracket = false; });
+
 const char* const kNullText = "NULL";
 
 // Bytes are taken as signed character codes, so 128 to 255 have no glyph.
@@ -99,12 +107,24 @@ void Font::LoadTrueType(const char* path, int, int)
 {
     Reset();
     if (!path) return;
-    FILE* file = fopen(path, "rb");
-    if (!file) return;
-    fclose(file);
+    // A missing font leaves the font empty without a word; one that is
+    // there but unusable is named, with the reason.
+    DataFileError error;
+    if (!CheckDataFile(path, &error))
+    {
+        if (!error.missing) fprintf(stderr, "Cannot load the font %s: %s\n", path, error.reason);
+        return;
+    }
     trueType = true;
     FT_Face opened = nullptr;
-    if (!gFreeTypeLibrary || FT_New_Face(gFreeTypeLibrary, path, 0, &opened) != 0) return;
+    if (!gFreeTypeLibrary) return;
+    FT_Error failure = FT_New_Face(gFreeTypeLibrary, path, 0, &opened);
+    if (failure != 0)
+    {
+        fprintf(stderr, "Cannot load the font %s: FreeType cannot read it as a font (error %i)\n", path,
+                static_cast<int>(failure));
+        return;
+    }
     face = opened;
     FT_Set_Pixel_Sizes(face, 0, kPixelSize);
     fprintf(stderr, "Booted font with %li glyphs\n", static_cast<long>(face->num_glyphs));
@@ -131,6 +151,11 @@ void Font::MeasureBitmapGlyphs()
     int w = image->GetWidth(), h = image->GetHeight();
     if (w <= 0 || h <= 0) return;
     unsigned char* texels = static_cast<unsigned char*>(malloc(static_cast<size_t>(w) * h * 4));
+    if (!texels)
+    {
+        fprintf(stderr, "Cannot measure the glyphs of a %ix%i bitmap font: out of memory\n", w, h);
+        return;
+    }
     image->Bind();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
@@ -171,6 +196,7 @@ void Font::BuildAtlas()
 {
     FreeAtlas();
     glyphs = static_cast<FontGlyph*>(calloc(256, sizeof(FontGlyph)));
+    if (!glyphs) return;
     glEnable(GL_TEXTURE_2D);
     atlasWidth = static_cast<float>(kAtlasWidth);
     atlasHeight = 0;
@@ -196,8 +222,22 @@ void Font::BuildAtlas()
     int height = static_cast<int>(packer.Height());
     atlasHeight = static_cast<float>(height);
     if (height <= 0) return;
+    // Glyphs thousands of pixels high (a damaged font's) would ask for an
+    // atlas of gigabytes that no texture could take: without an atlas the
+    // glyphs are drawn one by one.
+    if (height > gMaxTextureSize)
+    {
+        fprintf(stderr, "Cannot build a glyph atlas of %ix%i pixels: it is higher than the largest texture the "
+                "graphics driver holds (%i)\n", kAtlasWidth, height, gMaxTextureSize);
+        return;
+    }
 
     unsigned char* texels = static_cast<unsigned char*>(calloc(static_cast<size_t>(kAtlasWidth) * height, 4));
+    if (!texels)
+    {
+        fprintf(stderr, "Cannot build a glyph atlas of %ix%i pixels: out of memory\n", kAtlasWidth, height);
+        return;
+    }
     for (int c = 0; c < 256; c++)
     {
         if (!glyphs[c].present || !RenderGlyph(c)) continue;

@@ -1,11 +1,17 @@
 #include "graphics/GLEntryPoints.h"
 
 #include "core/DebugPrint.h"
+#include "core/ProcessReset.h"
 
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_opengl.h>
 
 GLEntryPoints gGL = {};
+
+namespace
+{
+const ProcessReset kReset("graphics", "GL entry points", [] { gGL = GLEntryPoints{}; });
+}
 
 void* FetchGLFunction(const char* name)
 {

@@ -3,6 +3,7 @@
 #include "core/DebugPrint.h"
 #include "core/ListDeleters.h"
 #include "core/NamedList.h"
+#include "core/ProcessReset.h"
 
 #include <cstdlib>
 
@@ -41,6 +42,11 @@ void FreeGLEnumerationTable()
 {
     delete gEnumerations;
     gEnumerations = nullptr;
+}
+
+namespace
+{
+const ProcessReset kReset("graphics", "GL enumerations", FreeGLEnumerationTable);
 }
 
 int LookupGLEnumeration(const char* name)

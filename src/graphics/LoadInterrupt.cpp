@@ -1,8 +1,8 @@
 #include "graphics/LoadInterrupt.h"
 
 #include "core/DebugPrint.h"
-#include "core/EngineRecord.h"
 #include "graphics/Projection.h"
+#include "graphics/ScreenRecord.h"
 #include "graphics/Texture.h"
 #include "graphics/TextureSettings.h"
 
@@ -107,7 +107,7 @@ void LoadInterrupt::Update()
     lastRedraw = now;
     redraws++;
     // Without a window there is nothing to draw into; the run still counts.
-    if (GetEngineRecord()->display) Draw();
+    if (GetScreenRecord()->display) Draw();
     DebugPopPrint("[LoadInterrupt] Finished normally\n");
 }
 

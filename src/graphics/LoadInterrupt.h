@@ -53,5 +53,7 @@ private:
     Clock clock;
 };
 
+LoadInterrupt* GetLoadInterrupt();
+
 // The TextureUploadHook: updates the engine's loading screen, if any.
 void LoadInterruptHook();

@@ -1,4 +1,5 @@
-// The script-tarball reader of the VeskoLumpManager.
+// The script-tarball reader of the VeskoLumpManager, and the reading of a
+// whole script lump file that the LuaManager asks for when it boots one.
 #include "graphics/VeskoLumpManager.h"
 
 #include "core/DebugPrint.h"
@@ -39,4 +40,22 @@ TarballScript* VeskoLumpManager::LoadTarballScript(int index)
     if (size) memcpy(script->source, ReadSpan(static_cast<int>(size)), size);
     DebugPrint("Tarball data loaded\n");
     return script;
+}
+
+TarballScript** ReadTarballScripts(const char* path, int* count)
+{
+    *count = 0;
+    VeskoLumpManager* lumps = GetVeskoLumpManager();
+    if (lumps) lumps->Open(path);
+    if (!lumps || !lumps->IsFileOpen()) return nullptr;
+    int lumpCount = static_cast<int>(lumps->GetLumpCount());
+    TarballScript** scripts = static_cast<TarballScript**>(calloc(lumpCount ? lumpCount : 1, sizeof(TarballScript*)));
+    if (!scripts) return nullptr;
+    // A damaged script lump is reported by the reader and left out.
+    for (int i = 0; i < lumpCount; i++)
+    {
+        TarballScript* script = lumps->LoadTarballScript(i);
+        if (script) scripts[(*count)++] = script;
+    }
+    return scripts;
 }

@@ -1,6 +1,5 @@
 #include "graphics/PaletteSwap.h"
 
-#include "core/EngineRecord.h"
 #include "core/ListDeleters.h"
 #include "core/NamedList.h"
 #include "core/TextHelpers.h"

@@ -1,6 +1,6 @@
 #include "graphics/Projection.h"
 
-#include "core/EngineRecord.h"
+#include "graphics/ScreenRecord.h"
 #include "graphics/Viewport.h"
 
 #include <GL/gl.h>
@@ -20,8 +20,8 @@ void PushOrthoProjection(int w, int h)
 
 void PushLogicalProjection()
 {
-    EngineRecord* e = GetEngineRecord();
-    PushOrthoProjection(e->logicalWidth, e->logicalHeight);
+    ScreenRecord* screen = GetScreenRecord();
+    PushOrthoProjection(screen->logicalWidth, screen->logicalHeight);
     const Viewport& v = GetViewport();
     if (v.width != 0 && v.height != 0) glViewport(v.x, v.y, v.width, v.height);
 }

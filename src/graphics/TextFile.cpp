@@ -1,23 +1,26 @@
 #include "graphics/TextFile.h"
 
-#include <cstdio>
+#include "platform/DataFile.h"
+
 #include <cstdlib>
 
-char* ReadTextFile(const char* path)
+char* ReadTextFile(const char* path, const char** why)
 {
+    if (why) *why = nullptr;
     if (!path) return nullptr;
-    FILE* file = fopen(path, "r");
-    if (!file) return nullptr;
-    long length = -1;
-    if (fseek(file, 0, SEEK_END) == 0) length = ftell(file);
-    if (length < 1 || fseek(file, 0, SEEK_SET) != 0)
+    DataFileError error;
+    size_t size = 0;
+    char* text = ReadDataFile(path, &size, &error);
+    if (!text)
     {
-        fclose(file);
+        if (why) *why = error.reason;
         return nullptr;
     }
-    char* text = static_cast<char*>(malloc(static_cast<size_t>(length) + 1));
-    size_t got = fread(text, 1, static_cast<size_t>(length), file);
-    text[got] = '\0';
-    fclose(file);
+    if (size == 0)
+    {
+        free(text);
+        if (why) *why = "the file is empty";
+        return nullptr;
+    }
     return text;
 }

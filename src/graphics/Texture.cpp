@@ -225,8 +225,11 @@ void Texture::DrawFlipped(int x, int y, int flags)
     if (glName == 0) return;
     int h = flags & 1;
     int v = (flags >> 1) & 1;
-    float ox = static_cast<float>(x + (h ? fullWidth - width - offsetX : offsetX));
-    float oy = static_cast<float>(y + (v ? fullHeight - height - offsetY : offsetY));
+    // In 64 bits: an IMAGE lump may give any trim offset and sizes.
+    long long left = h ? static_cast<long long>(fullWidth) - width - offsetX : offsetX;
+    long long top = v ? static_cast<long long>(fullHeight) - height - offsetY : offsetY;
+    float ox = static_cast<float>(x + left);
+    float oy = static_cast<float>(y + top);
     glTranslatef(ox, oy, 0);
     int index = h + 2 * v;
     float sLeft = h ? 1.0f : 0.0f;
@@ -310,7 +313,7 @@ void Texture::PushOffset() const
 
 void Texture::PopOffset() const
 {
-    glTranslatef(static_cast<float>(-offsetX), static_cast<float>(-offsetY), 0);
+    glTranslatef(-static_cast<float>(offsetX), -static_cast<float>(offsetY), 0);
 }
 
 void Texture::RotateAboutCentre(float angle) const

@@ -28,7 +28,7 @@ int ALB_SetTextureProperty(lua_State* state)
     // Any other name does nothing, without a message.
     const ScriptProperty* property = FindScriptProperty(kTextureProperties, lua_tostring(state, 1), 2);
     if (!property) return 0;
-    int value = static_cast<int>(lua_tointeger(state, 2));
+    int value = IntArgument(state, 2);
     switch (property->form)
     {
     case kMagFilter: gTextureSettings.magFilter = value; break;

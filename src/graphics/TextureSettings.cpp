@@ -1,5 +1,7 @@
 #include "graphics/TextureSettings.h"
 
+#include "core/ProcessReset.h"
+
 #include <GL/gl.h>
 #include <cstdlib>
 
@@ -21,6 +23,16 @@ PendingTiles gPendingTiles = {false, 0, 0, nullptr, 0, 0, 0};
 void ResetTextureSettings()
 {
     gTextureSettings = kDefaultSettings;
+}
+
+namespace
+{
+const ProcessReset kReset("graphics", "texture settings, size limit, switch and hook", [] {
+    ResetTextureSettings();
+    gMaxTextureSize = 1024;
+    gTextureForcePowerOfTwo = false;
+    TextureUploadHook = nullptr;
+});
 }
 
 void DiscardPendingTiles()

@@ -1,11 +1,15 @@
 #include "graphics/TextureUpload.h"
 
+#include "core/ProcessReset.h"
 #include "graphics/GLEntryPoints.h"
 #include "graphics/ImageData.h"
 #include "graphics/TextureSettings.h"
+#include "platform/DataFile.h"
 
 #include <allegro5/allegro.h>
 #include <climits>
+#include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +38,69 @@ void ClearGLErrors()
     {
     }
 }
+
+uint32_t BigEndian32(const unsigned char* bytes)
+{
+    return (static_cast<uint32_t>(bytes[0]) << 24) | (static_cast<uint32_t>(bytes[1]) << 16) |
+           (static_cast<uint32_t>(bytes[2]) << 8) | bytes[3];
+}
+
+// The sides a PNG file's header gives; false for a file that does not
+// start as a PNG does (other formats are measured once decoded).
+bool ReadPngSize(FILE* file, long long* width, long long* height)
+{
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    unsigned char head[24];
+    if (fread(head, 1, sizeof head, file) != sizeof head) return false;
+    if (memcmp(head, kSignature, sizeof kSignature) != 0 || memcmp(head + 12, "IHDR", 4) != 0) return false;
+    *width = BigEndian32(head + 16);
+    *height = BigEndian32(head + 20);
+    return true;
+}
+
+void SetReason(PictureCheck* check, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+void SetReason(PictureCheck* check, const char* format, ...)
+{
+    if (!check) return;
+    va_list ap;
+    va_start(ap, format);
+    vsnprintf(check->reason, sizeof check->reason, format, ap);
+    va_end(ap);
+}
+}
+
+bool PictureFits(long long width, long long height, PictureCheck* check)
+{
+    long long most = static_cast<long long>(gMaxTextureSize) * gMaxTextureSize;
+    // The upload counts its bytes in an int.
+    if (most > INT_MAX / 4) most = INT_MAX / 4;
+    // Sides up to the limit keep the product within range.
+    if (width > 0 && height > 0 && width <= most && height <= most && width * height <= most) return true;
+    SetReason(check, "it is %lli by %lli pixels, more than the %lli pixels of the largest texture the graphics "
+              "driver holds", width, height, most);
+    return false;
+}
+
+bool CheckPictureFile(const char* path, PictureCheck* check)
+{
+    if (check)
+    {
+        check->missing = false;
+        check->reason[0] = '\0';
+    }
+    DataFileError error;
+    FILE* file = OpenDataFile(path, &error);
+    if (!file)
+    {
+        if (check) check->missing = error.missing;
+        SetReason(check, "%s", error.reason ? error.reason : "no file");
+        return false;
+    }
+    long long width = 0, height = 0;
+    bool png = ReadPngSize(file, &width, &height);
+    fclose(file);
+    return !png || PictureFits(width, height, check);
 }
 
 long long TextureDataSize(int width, int height, int flag)
@@ -167,11 +234,20 @@ void CreateTiledTexture(const void* data, int w, int h, int flag, int size)
         p.pending = false;
         return;
     }
-    p.tiles = static_cast<unsigned**>(calloc(p.columns, sizeof(unsigned*)));
-    for (int i = 0; i < p.columns; i++)
+    const int columns = p.columns, rows = p.rows;
+    p.tiles = static_cast<unsigned**>(calloc(columns, sizeof(unsigned*)));
+    bool allocated = p.tiles != nullptr;
+    for (int i = 0; allocated && i < columns; i++)
     {
-        p.tiles[i] = static_cast<unsigned*>(calloc(p.rows, sizeof(unsigned)));
-        glGenTextures(p.rows, p.tiles[i]);
+        p.tiles[i] = static_cast<unsigned*>(calloc(rows, sizeof(unsigned)));
+        allocated = p.tiles[i] != nullptr;
+        if (allocated) glGenTextures(rows, p.tiles[i]);
+    }
+    if (!allocated)
+    {
+        fprintf(stderr, "Cannot split a %ix%i picture into %ix%i tiles: out of memory\n", w, h, columns, rows);
+        DiscardPendingTiles();
+        return;
     }
     p.width = w;
     p.height = h;
@@ -204,6 +280,11 @@ unsigned char* ExtractSubImage(const void* data, int width, int height, int x0, 
     if (x1 <= x0 || y1 <= y0) return nullptr;
     int w = x1 - x0, h = y1 - y0;
     unsigned char* out = static_cast<unsigned char*>(malloc(static_cast<size_t>(w) * h * 4));
+    if (!out)
+    {
+        fprintf(stderr, "Cannot copy a %ix%i piece of a picture: out of memory\n", w, h);
+        return nullptr;
+    }
     const unsigned char* in = static_cast<const unsigned char*>(data);
     for (int row = 0; row < h; row++)
     {
@@ -217,26 +298,58 @@ unsigned char* ExtractSubImage(const void* data, int width, int height, int x0, 
     return out;
 }
 
+namespace
+{
+// Allegro keeps the settings for the next bitmap, which the loads below
+// change and never put back.
+const ProcessReset kReset("graphics", "Allegro's settings for new bitmaps", [] {
+    if (!al_is_system_installed()) return;
+    al_set_new_bitmap_flags(ALLEGRO_CONVERT_BITMAP);
+    al_set_new_bitmap_format(ALLEGRO_PIXEL_FORMAT_ANY_WITH_ALPHA);
+});
+}
+
 unsigned char* LoadImagePixels(const char* path, int* outWidth, int* outHeight)
 {
     if (outWidth) *outWidth = 0;
     if (outHeight) *outHeight = 0;
     if (!path) return nullptr;
+    // A picture that is not there is passed over in silence; one that is
+    // there but cannot be had is named, with the reason.
+    PictureCheck check;
+    auto refuse = [&](ALLEGRO_BITMAP* bitmap) -> unsigned char* {
+        if (bitmap) al_destroy_bitmap(bitmap);
+        if (!check.missing) fprintf(stderr, "Cannot load the picture %s: %s\n", path, check.reason);
+        return nullptr;
+    };
+    if (!CheckPictureFile(path, &check)) return refuse(nullptr);
     // These stay set for later Allegro loads (the window icon).
     al_set_new_bitmap_format(ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE);
     al_set_new_bitmap_flags(ALLEGRO_MEMORY_BITMAP | ALLEGRO_MIN_LINEAR | ALLEGRO_NO_PREMULTIPLIED_ALPHA);
     ALLEGRO_BITMAP* bitmap = al_load_bitmap(path);
-    if (!bitmap) return nullptr;
+    if (!bitmap)
+    {
+        snprintf(check.reason, sizeof check.reason, "it cannot be decoded as a picture");
+        return refuse(nullptr);
+    }
     int w = al_get_bitmap_width(bitmap);
     int h = al_get_bitmap_height(bitmap);
+    // Formats whose size was not read before decoding are held to the same
+    // limit here, before any copy or upload.
+    if (!PictureFits(w, h, &check)) return refuse(bitmap);
     ALLEGRO_LOCKED_REGION* region = al_lock_bitmap(bitmap, ALLEGRO_PIXEL_FORMAT_ABGR_8888_LE, ALLEGRO_LOCK_READONLY);
-    if (!region || w <= 0 || h <= 0)
+    if (!region)
     {
-        if (region) al_unlock_bitmap(bitmap);
-        al_destroy_bitmap(bitmap);
-        return nullptr;
+        snprintf(check.reason, sizeof check.reason, "its pixels cannot be read");
+        return refuse(bitmap);
     }
     unsigned char* pixels = static_cast<unsigned char*>(malloc(static_cast<size_t>(w) * h * 4));
+    if (!pixels)
+    {
+        al_unlock_bitmap(bitmap);
+        snprintf(check.reason, sizeof check.reason, "no memory for its %ix%i pixels", w, h);
+        return refuse(bitmap);
+    }
     const unsigned char* rows = static_cast<const unsigned char*>(region->data);
     for (int y = 0; y < h; y++)
         memcpy(pixels + static_cast<size_t>(y) * w * 4, rows + static_cast<ptrdiff_t>(y) * region->pitch, static_cast<size_t>(w) * 4);

@@ -40,7 +40,26 @@ void CreateTiledTexture(const void* data, int width, int height, int flag, int d
 unsigned char* ExtractSubImage(const void* data, int width, int height, int x0, int y0, int x1, int y1, int* outWidth,
                                int* outHeight, int* outSize);
 
+// Why a picture file cannot be used; missing tells a file that is not
+// there from one that is.
+struct PictureCheck
+{
+    bool missing = false;
+    char reason[160] = "";
+};
+// Whether a picture of these sides may be decoded and uploaded: no more
+// pixels than one texture of the largest size the GL takes (a picture with
+// a side past that size and no more pixels is split into tiles). A picture
+// small on disk can be huge once decoded; past this it is refused.
+bool PictureFits(long long width, long long height, PictureCheck* check = nullptr);
+// Before a picture file is decoded: a regular file that can be read, and,
+// for a PNG, sides from its header that fit.
+bool CheckPictureFile(const char* path, PictureCheck* check = nullptr);
+
 // Decodes an image file through Allegro into new RGBA bytes, top row first.
+// A file that is there but cannot be had (not a regular file, too large,
+// not a picture) is named on the error stream with the reason; a missing
+// one gives NULL without a line.
 unsigned char* LoadImagePixels(const char* path, int* outWidth, int* outHeight);
 // Uploads an image file; 0 on failure. An oversize image gives 0 and
 // leaves its tiles pending.

@@ -1,9 +1,9 @@
 #include "graphics/VeskoAnimationScript.h"
 
+#include "graphics/DataLibraryAssetScript.h"
 #include "graphics/Texture.h"
 #include "graphics/VeskoAnimation.h"
 #include "scripting/DataLibrary.h"
-#include "scripting/DataLibraryAssetScript.h"
 #include "scripting/ScriptProperty.h"
 
 #include <cstdio>
@@ -69,7 +69,7 @@ int Anim_SetProperty(lua_State* state)
         fprintf(stderr, "Anim_SetProperty:  Failed to resolve %s\n", name ? name : "NULL");
         return 0;
     }
-    int index = static_cast<int>(lua_tointeger(state, 2));
+    int index = IntArgument(state, 2);
     switch (property->form)
     {
     case kTotalFrames: animation->SetFrameCount(index); break;
@@ -77,9 +77,9 @@ int Anim_SetProperty(lua_State* state)
     case kFrame: animation->SetFrame(index, FindLibraryTexture(library, lua_tostring(state, 3))); break;
     case kTimedFrame:
         animation->SetFrameTimed(index, FindLibraryTexture(library, lua_tostring(state, 3)),
-                                 static_cast<int>(lua_tointeger(state, 4)));
+                                 IntArgument(state, 4));
         break;
-    case kTicksPerFrame: animation->SetTicksPerFrame(static_cast<float>(lua_tonumber(state, 2))); break;
+    case kTicksPerFrame: animation->SetTicksPerFrame(FloatArgument(state, 2)); break;
     }
     return 0;
 }

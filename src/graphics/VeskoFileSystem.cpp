@@ -1,7 +1,6 @@
 #include "graphics/VeskoFileSystem.h"
 
 #include "core/DebugPrint.h"
-#include "core/EngineRecord.h"
 #include "core/NamedList.h"
 #include "core/TextHelpers.h"
 
@@ -171,6 +170,6 @@ char* ExtractFileName(const char* path)
 
 VeskoFileSystem* GetTopFileSystem()
 {
-    NamedList* stack = GetEngineRecord()->fileSystemStack;
+    NamedList* stack = GetFileSystemStack();
     return stack ? static_cast<VeskoFileSystem*>(stack->GetLast()) : nullptr;
 }

@@ -62,5 +62,8 @@ private:
 void DeleteVeskoFileSystem(void* listing);
 // The part of a path after its last '/' or '\' as a new text.
 char* ExtractFileName(const char* path);
+// The stack of open listings, kept in the engine record for the whole
+// process; the engine defines it.
+NamedList* GetFileSystemStack();
 // The listing opened last, or NULL.
 VeskoFileSystem* GetTopFileSystem();

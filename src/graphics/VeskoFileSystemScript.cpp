@@ -1,6 +1,5 @@
 #include "graphics/VeskoFileSystemScript.h"
 
-#include "core/EngineRecord.h"
 #include "core/NamedList.h"
 #include "graphics/VeskoFileSystem.h"
 #include "scripting/ScriptProperty.h"
@@ -15,7 +14,7 @@ const char* kNoListing = "FS_Reset:  Failed, no open VeskoFileSystem.\n";
 int FS_Open(lua_State* state)
 {
     int args = lua_gettop(state);
-    NamedList* stack = GetEngineRecord()->fileSystemStack;
+    NamedList* stack = GetFileSystemStack();
     if ((args != 1 && args != 2) || !stack) return ScriptFailArgList("FS_Open");
     VeskoFileSystem* listing = new VeskoFileSystem();
     if (args == 2) listing->SetRecursive(lua_toboolean(state, 2) != 0);
@@ -53,7 +52,7 @@ int FS_Iterate(lua_State* state)
 
 int FS_Close(lua_State*)
 {
-    NamedList* stack = GetEngineRecord()->fileSystemStack;
+    NamedList* stack = GetFileSystemStack();
     if (stack && stack->GetCount() > 0) stack->PopBack();
     return 0;
 }

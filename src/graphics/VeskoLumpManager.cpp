@@ -1,10 +1,10 @@
 #include "graphics/VeskoLumpManager.h"
 
 #include "core/DebugPrint.h"
-#include "core/EngineRecord.h"
 #include "core/TextHelpers.h"
 #include "graphics/FileBuffer.h"
 #include "graphics/QuietPrintLevel.h"
+#include "platform/DataFile.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -44,9 +44,11 @@ void VeskoLumpManager::Open(const char* newPath)
     Close();
     open = true;
     buffer = new FileBuffer();
-    if (!buffer->Load(newPath))
+    DataFileError error;
+    if (!buffer->Load(newPath, &error))
     {
-        fprintf(stderr, "VeskoLumpManager:  Error, could not find %s\n", newPath);
+        if (error.missing) fprintf(stderr, "VeskoLumpManager:  Error, could not find %s\n", newPath);
+        else fprintf(stderr, "VeskoLumpManager:  Error, could not read %s (%s)\n", newPath, error.reason);
         Close();
         return;
     }
@@ -265,4 +267,24 @@ SharedBytes VeskoLumpManager::ShareSpan(int n)
     SharedBytes at = buffer->Share(buffer->GetCursor(), n);
     buffer->Seek(buffer->GetCursor() + n);
     return at;
+}
+
+int VeskoLumpManager::GetMapType(const char* name)
+{
+    if (!IsFileOpen() || !name) return -1;
+    QuietPrintLevel printLevel;
+    DebugPrint("Finding map type in %s\n", name);
+    if (!SeekToLump(name, kLumpTagMapInfo))
+    {
+        DebugPrint("Error in VLF file\n");
+        return -1;
+    }
+    uint8_t type = 0;
+    if (!ReadU8(&type))
+    {
+        ReportDamage(name, "the MAPINFO ends before its map type");
+        return -1;
+    }
+    DebugPrint("Map type %i\n", type);
+    return type;
 }

@@ -5,8 +5,6 @@
 
 #include <cstdint>
 
-class LineartChunk;
-class LineartLevel;
 class PaletteSwap;
 class Texture;
 struct ImageData;
@@ -67,11 +65,10 @@ public:
     ImageData* LoadImageData(const char* name);
     Texture* ExtractBitmap(const char* name);
     TarballScript* LoadTarballScript(int index);
+    // The map type byte of a MAPINFO lump, the cursor left on the field
+    // after it; -1 when there is none. The world's map readers
+    // (world/LumpMapReader.h) read the rest.
     int GetMapType(const char* name);
-    LineartLevel* GetLineartLevel(const char* name);
-    void PrecacheLevel(LineartLevel* level);
-    void LoadChunkImages(LineartChunk* chunk, const char* backName, const char* frontName);
-    void LoadClipLump(LineartChunk* chunk, const char* clipName);
     PaletteSwap* ExtractPalette(const char* name);
 
     // Reports a damaged lump of the open file (forced, to the error stream):
@@ -117,3 +114,5 @@ private:
     char* names;  // every directory name, each terminated
     bool quiet;
 };
+
+VeskoLumpManager* GetVeskoLumpManager();

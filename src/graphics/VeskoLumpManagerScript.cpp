@@ -1,6 +1,5 @@
 #include "graphics/VeskoLumpManagerScript.h"
 
-#include "core/EngineRecord.h"
 #include "graphics/VeskoLumpManager.h"
 #include "scripting/ScriptProperty.h"
 

@@ -1,11 +1,13 @@
 #include "graphics/Viewport.h"
 
-#include "core/EngineRecord.h"
 #include "core/OptionsManager.h"
+#include "core/ProcessReset.h"
+#include "graphics/ScreenRecord.h"
 
 namespace
 {
 Viewport gViewport = {0, 0, 0, 0};
+const ProcessReset kReset("graphics", "viewport", [] { gViewport = Viewport{0, 0, 0, 0}; });
 }
 
 Viewport& GetViewport()
@@ -62,11 +64,11 @@ void ComputeViewport(int windowW, int windowH, int logicalW, int logicalH, bool 
 
 void UpdateViewport()
 {
-    EngineRecord* e = GetEngineRecord();
+    ScreenRecord* screen = GetScreenRecord();
     OptionsManager* options = GetOptionsManager();
     bool direct = options && options->GetBool("ForceDirectAspectRatios");
-    ComputeViewport(e->windowWidth, e->windowHeight, e->logicalWidth, e->logicalHeight, direct, &gViewport,
-                    &e->outputWidth, &e->outputHeight);
+    ComputeViewport(screen->windowWidth, screen->windowHeight, screen->logicalWidth, screen->logicalHeight, direct, &gViewport,
+                    &screen->outputWidth, &screen->outputHeight);
 }
 
 void MapScreenToLogical(const Viewport& viewport, int logicalW, int logicalH, float* x, float* y)
@@ -81,6 +83,6 @@ void MapScreenToLogical(const Viewport& viewport, int logicalW, int logicalH, fl
 
 void ScreenToLogical(float* x, float* y)
 {
-    EngineRecord* e = GetEngineRecord();
-    MapScreenToLogical(gViewport, e->logicalWidth, e->logicalHeight, x, y);
+    ScreenRecord* screen = GetScreenRecord();
+    MapScreenToLogical(gViewport, screen->logicalWidth, screen->logicalHeight, x, y);
 }

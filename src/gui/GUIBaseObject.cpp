@@ -1,7 +1,6 @@
 #include "gui/GUIBaseObject.h"
 
 #include "core/DebugPrint.h"
-#include "core/EngineRecord.h"
 #include "core/Geometry.h"
 #include "core/NamedList.h"
 #include "core/Truncate.h"
@@ -107,6 +106,11 @@ void GUIBaseObject::OnModalPop()
 
 bool GUIBaseObject::HandleEvent(int event, int x, int y)
 {
+    return RouteEvent(event, x, y, true, false);
+}
+
+bool GUIBaseObject::RouteEvent(int event, int x, int y, bool askChildren, bool restoreAfterChild)
+{
     DebugPushPrint(false, "%s updates\n", GetName());
     mouseOver = ContainsPoint(x, y);
     if (!visible)
@@ -121,14 +125,16 @@ bool GUIBaseObject::HandleEvent(int event, int x, int y)
 
     int childX = x - TruncateToInt(x1);
     int childY = y - TruncateToInt(y1);
-    for (void* data = children->Begin(); data; data = children->Next())
+    for (void* data = askChildren ? children->Begin() : nullptr; data; data = children->Next())
     {
         GUIBaseObject* child = GUIObjectFromListData(data);
         DebugPrint("Check object %s\n", child->GetName());
         if (child->HandleEvent(event, childX, childY))
         {
             children->EndIteration();
-            // The flag keeps the value it has now until the next dispatch.
+            // Unless asked, the flag keeps the value it has now until the
+            // next dispatch.
+            if (restoreAfterChild && gui) gui->SetInsideTopModal(wasInside);
             DebugPopPrint("Sub object handled the event\n");
             return true;
         }

@@ -126,6 +126,12 @@ public:
     int GetCurrentCellIndex() const;
 
 protected:
+    // The routing behind HandleEvent, for objects that replace it: the
+    // children are asked only when askChildren is set. A child that handles
+    // the event ends the call; the inside-top-modal flag it set then stays
+    // set, unless restoreAfterChild puts it back as on every other way out.
+    bool RouteEvent(int event, int x, int y, bool askChildren, bool restoreAfterChild);
+
     float x1, y1, x2, y2;
     float centreX, centreY;
     bool visible;

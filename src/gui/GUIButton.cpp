@@ -1,6 +1,5 @@
 #include "gui/GUIButton.h"
 
-#include "core/EngineRecord.h"
 #include "core/NamedList.h"
 #include "core/Truncate.h"
 #include "graphics/Projection.h"

@@ -1,9 +1,8 @@
 #include "gui/GUIConsole.h"
 
-#include "actors/PlayerTarrow.h"
-#include "core/EngineRecord.h"
 #include "graphics/DrawPrimitives.h"
 #include "graphics/Projection.h"
+#include "gui/GUIPlayer.h"
 #include "gui/VirtualConsole.h"
 
 #include <GL/gl.h>
@@ -36,7 +35,7 @@ void GUIConsole::Hide()
     if (console) console->EndInput();
     if (holdsLock)
     {
-        if (PlayerTarrow* player = GetPlayer()) player->RemoveControlLock(kConsoleLock);
+        UnlockPlayer(kConsoleLock);
         holdsLock = false;
     }
 }
@@ -44,12 +43,7 @@ void GUIConsole::Hide()
 bool GUIConsole::OnEvent(int event, int, int)
 {
     if (event != GUI_EVENT_TICK || !visible) return false;
-    PlayerTarrow* player = GetPlayer();
-    if (player && !player->IsControlLocked())
-    {
-        player->AddControlLock(kConsoleLock);
-        holdsLock = true;
-    }
+    if (LockPlayerIfFree(kConsoleLock)) holdsLock = true;
     if (console) console->Update();
     return false;
 }

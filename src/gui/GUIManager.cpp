@@ -2,10 +2,10 @@
 
 #include "core/ControlManager.h"
 #include "core/DebugPrint.h"
-#include "core/EngineRecord.h"
 #include "core/NamedList.h"
 #include "core/Truncate.h"
 #include "graphics/Projection.h"
+#include "graphics/ScreenRecord.h"
 #include "gui/GUIAnimation.h"
 #include "gui/GUIBaseObject.h"
 
@@ -159,8 +159,8 @@ void GUIManager::Render()
 void GUIManager::RenderFade()
 {
     if (fadeStep == 0) return;
-    EngineRecord* e = GetEngineRecord();
-    float w = static_cast<float>(e->logicalWidth), h = static_cast<float>(e->logicalHeight);
+    ScreenRecord* screen = GetScreenRecord();
+    float w = static_cast<float>(screen->logicalWidth), h = static_cast<float>(screen->logicalHeight);
     PushAllAttributes();
     glDisable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);

@@ -4,8 +4,7 @@
 
 #include "core/ControlManager.h"
 #include "core/DebugPrint.h"
-#include "core/EngineRecord.h"
-#include "core/Gears.h"
+#include "core/EngineServices.h"
 #include "core/OptionsManager.h"
 #include "debuglink/SocketManager.h"
 #include "graphics/DisplayManager.h"
@@ -17,6 +16,7 @@
 #include "gui/GUITextLine.h"
 #include "gui/VirtualConsole.h"
 #include "world/Camera.h"
+#include "world/MapManager.h"
 
 #include <cstdio>
 
@@ -138,7 +138,6 @@ void GUIManager::UpdateHotkeys()
         DebugPopPrint("[GUI] Animation is blocking hotkeys\n");
         return;
     }
-    EngineRecord* e = GetEngineRecord();
     ControlManager* controls = GetControlManager();
     DisplayManager* display = GetDisplayManager();
 
@@ -148,11 +147,7 @@ void GUIManager::UpdateHotkeys()
 
     // Written only on a change, so a rate changed elsewhere returns to 60.
     float rate = WantedTickRate(controls);
-    if (rate != e->tickRate)
-    {
-        e->tickRate = rate;
-        if (e->tickTimer && rate > 0.0f) al_set_timer_speed(e->tickTimer, 1.0 / rate);
-    }
+    if (rate != GetTickRate()) SetTickRate(rate);
 
     if (Pressed(controls, "ToggleDoubleBuffering") && display) display->ToggleDoubleBuffering();
 
@@ -162,7 +157,7 @@ void GUIManager::UpdateHotkeys()
         {
             if (!GetTopModal()->GetModalNoClose()) PopModal();
         }
-        else if (e->tickHandler == GameGear_Timer)
+        else if (IsGameGearRunning())
         {
             GUIBaseObject* pause = FindObject("PauseMenu");
             if (!IsModal(pause)) PushModal(pause);
@@ -221,4 +216,9 @@ void GUIManager::CreateStandardScreens()
 void GUIManager::ShowFlightMeter()
 {
     if (GUIBaseObject* meter = FindObject("FlightMeter")) meter->SetVisible(true);
+}
+
+void ShowLevelHud()
+{
+    if (GUIManager* gui = GetGUIManager()) gui->ShowFlightMeter();
 }

@@ -2,8 +2,8 @@
 
 #include "audio/AudioManager.h"
 #include "core/ControlManager.h"
-#include "core/EngineRecord.h"
 #include "core/NamedList.h"
+#include "core/ProcessReset.h"
 #include "core/TextHelpers.h"
 #include "graphics/DrawPrimitives.h"
 #include "graphics/Font.h"
@@ -12,6 +12,7 @@
 #include "gui/GUILibraryLookup.h"
 #include "gui/GUIManager.h"
 #include "scripting/DataLibrary.h"
+#include "world/DialogueBox.h"
 
 #include <GL/gl.h>
 #include <allegro5/allegro.h>
@@ -84,6 +85,11 @@ double WallClockSeconds()
 void ResetDialogueSoundClock()
 {
     gDialogueSoundClock = DialogueSoundClock{WallClockSeconds, false, 0.0};
+}
+
+namespace
+{
+const ProcessReset kReset("gui", "typing sound clock", ResetDialogueSoundClock);
 }
 
 GUISDialogueScreen::GUISDialogueScreen()
@@ -387,4 +393,40 @@ GUISDialogueScreen* GetDialogueScreen()
 {
     GUIManager* gui = GetGUIManager();
     return gui ? dynamic_cast<GUISDialogueScreen*>(gui->FindObject("DialogueScreen")) : nullptr;
+}
+
+// The dialogue events of the world drive the box through these.
+bool HasDialogueBox()
+{
+    return GetGUIManager() && GetDialogueScreen();
+}
+
+void ShowDialogueBox()
+{
+    GUIManager* gui = GetGUIManager();
+    GUISDialogueScreen* box = GetDialogueScreen();
+    // A second push would leave the box on the stack after one "Hide",
+    // hidden yet blocking every button.
+    if (gui && box && !gui->IsModal(box)) gui->PushModal(box);
+}
+
+void PopTopModal()
+{
+    if (GUIManager* gui = GetGUIManager()) gui->PopModal();
+}
+
+void ClearDialogueBox()
+{
+    if (GUISDialogueScreen* box = GetDialogueScreen()) box->Clear();
+}
+
+void AddDialogueLine(const char* text)
+{
+    if (GUISDialogueScreen* box = GetDialogueScreen()) box->AddLine(text);
+}
+
+bool IsDialogueFinished()
+{
+    GUISDialogueScreen* box = GetDialogueScreen();
+    return !box || box->IsFinished();
 }

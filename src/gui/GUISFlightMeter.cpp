@@ -1,12 +1,11 @@
 #include "gui/GUISFlightMeter.h"
 
-#include "actors/PlayerTarrow.h"
-#include "core/EngineRecord.h"
 #include "graphics/FillCuts.h"
 #include "graphics/Projection.h"
 #include "graphics/Texture.h"
 #include "gui/GUILibraryLookup.h"
 #include "gui/GUIManager.h"
+#include "gui/GUIPlayer.h"
 #include "scripting/DataLibrary.h"
 
 #include <GL/gl.h>
@@ -91,10 +90,11 @@ void GUISFlightMeter::DrawContents()
     PushModelView();
     glTranslatef(x1, y1, 0.0f);
     DrawImage(images[kMain], 0, 0);
-    if (PlayerTarrow* player = GetPlayer())
+    PlayerReadings player;
+    if (ReadPlayer(&player))
     {
-        DrawBar(player->GetFlightPower());
-        switch (player->GetHealthMood())
+        DrawBar(player.flightPower);
+        switch (player.healthMood)
         {
         case 1: DrawImage(images[kHappy], 3, 3); break;
         case 2: DrawImage(images[kSad], 3, 3); break;
@@ -102,11 +102,11 @@ void GUISFlightMeter::DrawContents()
         default: break;
         }
         // Health below 0 (hurt again while dying) still leaves five hearts.
-        int health = player->GetHealth() < 0 ? 0 : player->GetHealth();
+        int health = player.health < 0 ? 0 : player.health;
         for (int i = health; i <= 4; i++) DrawImage(images[kEmptyHeart], 25 + 14 * i, 5);
         if (images[kLetter])
         {
-            for (int i = 0; i < player->GetAmmo(); i++) DrawImage(images[kLetter], 3 + 9 * i, -3);
+            for (int i = 0; i < player.ammo; i++) DrawImage(images[kLetter], 3 + 9 * i, -3);
         }
     }
     PopModelView();

@@ -3,19 +3,23 @@
 #include "audio/AudioManager.h"
 #include "core/ControlManager.h"
 #include "core/DebugPrint.h"
-#include "core/EngineRecord.h"
+#include "core/EngineServices.h"
 #include "core/NamedList.h"
+#include "core/ProcessReset.h"
 #include "core/Truncate.h"
 #include "graphics/DisplayManager.h"
 #include "graphics/DrawPrimitives.h"
 #include "graphics/Font.h"
 #include "graphics/Projection.h"
+#include "graphics/ScreenRecord.h"
 #include "graphics/Texture.h"
 #include "graphics/VeskoFileSystem.h"
 #include "gui/GUIButton.h"
+#include "gui/GUIExec_ShowHideObject.h"
 #include "gui/GUILibraryLookup.h"
 #include "gui/GUIManager.h"
 #include "gui/GUITextLine.h"
+#include "platform/DataFile.h"
 #include "scripting/DataLibrary.h"
 #include "world/RootExecutor.h"
 
@@ -25,6 +29,11 @@
 #include <strings.h>
 
 bool GUISLevelSelect::openedBefore = false;
+
+namespace
+{
+const ProcessReset kReset("gui", "level select opened", [] { GUISLevelSelect::openedBefore = false; });
+}
 
 namespace
 {
@@ -169,6 +178,16 @@ void GUISLevelSelect::Open()
     FillRows();
 }
 
+void GUISLevelSelect::ReturnFromFailedLoad()
+{
+    bool toList = !IsStoryMode() && levelCount > 1;
+    page = toList ? PAGE_LEVELS : PAGE_TITLE;
+    // The title fades in from the black the transition left.
+    pageTimer = 0;
+    if (AudioManager* audio = GetAudioManager()) audio->PlayMusic("TitleTheme");
+    Show();
+}
+
 void GUISLevelSelect::FillRows()
 {
     VeskoFileSystem listing;
@@ -188,6 +207,8 @@ void GUISLevelSelect::FillRows()
                 rowButtons[n]->Hide();
                 break;
             }
+            // A folder or a pipe named like a map is no map.
+            if (!IsRegularFile(entry->path)) continue;
             char* name = ExtractFileName(entry->path);
             size_t length = strlen(name);
             if (length >= 4 && name[length - 4] == '.') name[length - 4] = '\0';
@@ -222,40 +243,9 @@ void GUISLevelSelect::OpenOptions()
 
 bool GUISLevelSelect::HandleEvent(int event, int x, int y)
 {
-    DebugPushPrint(false, "%s updates\n", GetName());
-    mouseOver = ContainsPoint(x, y);
-    if (!visible)
-    {
-        DebugPopPrint("Was invisible\n");
-        return false;
-    }
-
-    GUIManager* gui = GetGUIManager();
-    bool wasInside = gui && gui->IsInsideTopModal();
-    if (gui && gui->GetTopModal() == this) gui->SetInsideTopModal(true);
-
-    bool handled = false;
-    if (page == PAGE_LEVELS)
-    {
-        int childX = x - TruncateToInt(x1), childY = y - TruncateToInt(y1);
-        for (void* data = children->Begin(); data; data = children->Next())
-        {
-            GUIBaseObject* child = GUIObjectFromListData(data);
-            DebugPrint("Check object %s\n", child->GetName());
-            if (child->HandleEvent(event, childX, childY))
-            {
-                children->EndIteration();
-                DebugPrint("Sub object handled the event\n");
-                handled = true;
-                break;
-            }
-        }
-    }
-    if (!handled) handled = UpdatePages(event, x, y);
-
-    if (gui) gui->SetInsideTopModal(wasInside);
-    DebugPopPrint("Event handling status: %i\n", handled ? 1 : 0);
-    return handled;
+    // The rows are asked only on the level list; the pages (OnEvent) count
+    // every other event.
+    return RouteEvent(event, x, y, page == PAGE_LEVELS, true);
 }
 
 bool GUISLevelSelect::OnEvent(int event, int x, int y)
@@ -335,7 +325,7 @@ void GUISLevelSelect::UpdateMenuControls(int event)
 
     if (Pressed(controls, "Jump"))
     {
-        bool story = GetEngineRecord()->storyMode;
+        bool story = IsStoryMode();
         if (!optionsOpen)
         {
             switch (selection)
@@ -358,7 +348,7 @@ void GUISLevelSelect::UpdateMenuControls(int event)
                 PlaySound("MenuSelect");
                 break;
             case 3:
-                GetEngineRecord()->quit = true;
+                RequestQuit();
                 PlaySound("MenuSelect");
                 break;
             default:
@@ -404,8 +394,8 @@ void GUISLevelSelect::DrawFade()
 {
     float alpha = PageFadeAlpha(pageTimer);
     if (alpha <= 0.0f) return;
-    EngineRecord* e = GetEngineRecord();
-    DrawRectFilled(0.0f, 0.0f, static_cast<float>(e->outputWidth), static_cast<float>(e->outputHeight), 0.0f, 0.0f,
+    ScreenRecord* screen = GetScreenRecord();
+    DrawRectFilled(0.0f, 0.0f, static_cast<float>(screen->outputWidth), static_cast<float>(screen->outputHeight), 0.0f, 0.0f,
                    0.0f, alpha);
 }
 
@@ -437,4 +427,9 @@ GUISLevelSelect* GetLevelSelect()
 {
     GUIManager* gui = GetGUIManager();
     return gui ? dynamic_cast<GUISLevelSelect*>(gui->FindObject("LevelSelect")) : nullptr;
+}
+
+void ReturnToLevelSelectAfterFailedLoad()
+{
+    if (GUISLevelSelect* select = GetLevelSelect()) select->ReturnFromFailedLoad();
 }

@@ -44,6 +44,10 @@ public:
     void Open();
     void ResetMenu();
     void OpenOptions();
+    // A level chosen here did not load: the screen shows again with the
+    // title music, on the level list, or on the title in story mode and when
+    // the list holds one level (which it would start again at once).
+    void ReturnFromFailedLoad();
 
     // Counts the event on the current page and moves between pages; on the
     // title page the menu takes the ticks. Always 0.

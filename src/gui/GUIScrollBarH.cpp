@@ -1,6 +1,5 @@
 #include "gui/GUIScrollBarH.h"
 
-#include "core/EngineRecord.h"
 #include "core/Truncate.h"
 #include "graphics/Projection.h"
 #include "graphics/Texture.h"

@@ -1,9 +1,9 @@
 #include "gui/GUIScrollBarV.h"
 
 #include "core/ControlManager.h"
-#include "core/EngineRecord.h"
 #include "core/Truncate.h"
 #include "graphics/Projection.h"
+#include "graphics/ScreenRecord.h"
 #include "graphics/Texture.h"
 #include "gui/GUIManager.h"
 
@@ -54,9 +54,9 @@ bool GUIScrollBarV::OnEvent(int event, int, int y)
     }
     else if (event == GUI_EVENT_TICK && dragging && y != 0)
     {
-        EngineRecord* e = GetEngineRecord();
+        ScreenRecord* screen = GetScreenRecord();
         SetValue(ScrollBarValueV(y, dragStartY, dragStartValue, y2 - y1,
-                                 ScrollBarDragFactor(e->logicalHeight, e->windowWidth)));
+                                 ScrollBarDragFactor(screen->logicalHeight, screen->windowWidth)));
     }
     return false;
 }

@@ -3,7 +3,6 @@
 #include "core/ConsoleCommandRegistry.h"
 #include "core/ControlManager.h"
 #include "core/DebugPrint.h"
-#include "core/EngineRecord.h"
 #include "core/TextHelpers.h"
 #include "graphics/Font.h"
 #include "graphics/Projection.h"

@@ -1,6 +1,5 @@
 #include "gui/VirtualConsoleScript.h"
 
-#include "core/Truncate.h"
 #include "gui/GUIConsole.h"
 #include "gui/GUIManager.h"
 #include "gui/VirtualConsole.h"
@@ -26,17 +25,12 @@ bool IsText(lua_State* state, int index)
     return lua_isstring(state, index) != 0;
 }
 
-int ArgInt(lua_State* state, int index)
-{
-    return TruncateToInt(lua_tonumber(state, index));
-}
-
 int VC_SetChar(lua_State* state)
 {
     if (lua_gettop(state) != 3 || !IsText(state, 3)) return ScriptFailArgList("VC_SetChar");
     VirtualConsole* console = MasterConsole();
     if (!console) return ScriptFailActiveObject("VC_SetChar");
-    console->SetChar(ArgInt(state, 1), ArgInt(state, 2), lua_tostring(state, 3)[0]);
+    console->SetChar(IntArgument(state, 1), IntArgument(state, 2), lua_tostring(state, 3)[0]);
     return 0;
 }
 
@@ -47,7 +41,7 @@ int VC_SetLine(lua_State* state)
     VirtualConsole* console = MasterConsole();
     if (!console) return ScriptFailActiveObject("VC_SetLine");
     if (count == 1) console->SetLine(lua_tostring(state, 1));
-    else console->SetLineAt(ArgInt(state, 1), lua_tostring(state, 2));
+    else console->SetLineAt(IntArgument(state, 1), lua_tostring(state, 2));
     return 0;
 }
 
@@ -72,7 +66,7 @@ int VC_AppendDecision(lua_State* state)
     if (lua_gettop(state) != 3 || !IsText(state, 1) || !IsText(state, 2)) return ScriptFailArgList("VC_AppendDecision");
     VirtualConsole* console = MasterConsole();
     if (!console) return ScriptFailActiveObject("VC_AppendDecision");
-    console->AppendDecision(lua_tostring(state, 1), lua_tostring(state, 2), static_cast<float>(lua_tonumber(state, 3)));
+    console->AppendDecision(lua_tostring(state, 1), lua_tostring(state, 2), FloatArgument(state, 3));
     return 0;
 }
 

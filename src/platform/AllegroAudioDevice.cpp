@@ -1,5 +1,7 @@
 #include "platform/AllegroAudioDevice.h"
 
+#include "platform/DataFile.h"
+
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_acodec.h>
 #include <allegro5/allegro_audio.h>
@@ -192,7 +194,8 @@ AllegroAudioDevice::Slide* AllegroAudioDevice::SlideOf(Entry* entry, AudioAttrib
 
 AudioHandle AllegroAudioDevice::SampleLoad(const char* path, int maxPlaybacks, bool overrideFurthest)
 {
-    if (!mixer || !path || maxPlaybacks < 1) return 0;
+    // Allegro's loaders would wait on a named pipe for good.
+    if (!mixer || !path || maxPlaybacks < 1 || !CheckDataFile(path)) return 0;
     ALLEGRO_SAMPLE* sample = al_load_sample(path);
     if (!sample) return 0;
     Entry e{};
@@ -206,7 +209,7 @@ AudioHandle AllegroAudioDevice::SampleLoad(const char* path, int maxPlaybacks, b
 
 AudioHandle AllegroAudioDevice::StreamCreateFile(const char* path)
 {
-    if (!mixer || !path) return 0;
+    if (!mixer || !path || !CheckDataFile(path)) return 0;
     ALLEGRO_AUDIO_STREAM* stream = al_load_audio_stream(path, kStreamFragments, kStreamFragmentFrames);
     if (!stream) return 0;
     // Allegro makes file streams playing; this output makes them stopped.

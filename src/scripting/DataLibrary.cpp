@@ -1,8 +1,8 @@
 #include "scripting/DataLibrary.h"
 
 #include "core/DebugPrint.h"
-#include "core/EngineRecord.h"
 #include "core/NamedList.h"
+#include "core/ProcessReset.h"
 #include "core/RootObject.h"
 #include "core/TextHelpers.h"
 
@@ -15,6 +15,11 @@
 #include <vector>
 
 bool LibraryBeingDestroyed = false;
+
+namespace
+{
+const ProcessReset kReset("scripting", "library teardown flag", [] { LibraryBeingDestroyed = false; });
+}
 
 namespace
 {

@@ -4,10 +4,8 @@
 #include "scripting/DataLibraryScript.h"
 
 #include "core/DebugPrint.h"
-#include "core/EngineRecord.h"
 #include "core/TextHelpers.h"
 #include "scripting/DataLibrary.h"
-#include "scripting/DataLibraryAssetScript.h"
 #include "scripting/ScriptProperty.h"
 #include "scripting/ScriptVariable.h"
 
@@ -148,7 +146,7 @@ int VM_SetVar(lua_State* state)
     }
     else if (letter && strcmp(letter, "N") == 0)
     {
-        variable->number = static_cast<float>(lua_tonumber(state, 3));
+        variable->number = FloatArgument(state, 3);
     }
 
     if (made)
@@ -227,7 +225,7 @@ int DL_IndexDLObject(lua_State* state)
 int DL_PushIndexedObject(lua_State* state)
 {
     DataLibrary* library = Library(state, "DL_PushIndexedObject", 1);
-    if (library) library->SetActiveObjectPointer(library->GetIndexedObject(static_cast<int>(lua_tointeger(state, 1))));
+    if (library) library->SetActiveObjectPointer(library->GetIndexedObject(IntArgument(state, 1)));
     return 0;
 }
 
@@ -262,5 +260,4 @@ const ScriptFunctionEntry kFunctions[] = {
 void RegisterDataLibraryScriptFunctions(lua_State* state)
 {
     RegisterScriptFunctions(state, kFunctions);
-    RegisterDataLibraryAssetScriptFunctions(state);
 }

@@ -1,7 +1,6 @@
 #include "scripting/DataList.h"
 
 #include "core/DebugPrint.h"
-#include "core/EngineRecord.h"
 #include "core/NamedList.h"
 #include "scripting/DataLibrary.h"
 

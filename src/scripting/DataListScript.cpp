@@ -4,7 +4,6 @@
 #include "scripting/DataListScript.h"
 
 #include "core/DebugPrint.h"
-#include "core/EngineRecord.h"
 #include "scripting/DataLibrary.h"
 #include "scripting/DataList.h"
 #include "scripting/ScriptProperty.h"
@@ -42,7 +41,7 @@ int Store(lua_State* state, bool define)
     const char* name = lua_tostring(state, 1);
     const char* letter = lua_tostring(state, 2);
     void* value = nullptr;
-    if (letter && strcmp(letter, "N") == 0) value = NewNumberValue(static_cast<float>(lua_tonumber(state, 3)));
+    if (letter && strcmp(letter, "N") == 0) value = NewNumberValue(FloatArgument(state, 3));
     else if (letter && strcmp(letter, "S") == 0) value = NewTextValue(lua_tostring(state, 3));
     else
     {

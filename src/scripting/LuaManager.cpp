@@ -2,10 +2,10 @@
 
 #include "core/ConsoleCommandRegistry.h"
 #include "core/DebugPrint.h"
-#include "core/EngineRecord.h"
 #include "core/ListDeleters.h"
 #include "core/NamedList.h"
 #include "core/TextHelpers.h"
+#include "platform/DataFile.h"
 #include "scripting/LuaManagerScript.h"
 #include "scripting/ScriptHelpers.h"
 
@@ -131,11 +131,7 @@ char* TakeDumpBuffer(int* size)
 
 bool FileExists(const char* path)
 {
-    if (!path) return false;
-    FILE* file = fopen(path, "rb");
-    if (!file) return false;
-    fclose(file);
-    return true;
+    return CheckDataFile(path);
 }
 
 bool NormalizeScriptPath(const char* path, char* out, int capacity)
@@ -190,7 +186,7 @@ LuaManager::LuaManager()
     : state(luaL_newstate()), argumentCapacity(0), argumentCount(0), arguments(nullptr),
       callStack(new NamedList(true)), precompileMode(false), tarballMode(false), tarballCount(0),
       tarballScripts(nullptr), callArguments(new NamedList(true)), macros(new NamedList(true)),
-      lookupFailed(false), reportErrors(true), bypassTarballOnce(false)
+      unreadableScripts(new NamedList(false)), lookupFailed(false), reportErrors(true), bypassTarballOnce(false)
 {
     macros->SetCaseSensitive(false);
     lua_atpanic(state, LuaPanic);
@@ -206,6 +202,7 @@ LuaManager::~LuaManager()
     delete callStack;
     delete callArguments;
     delete macros;
+    delete unreadableScripts;
 }
 
 void LuaManager::ExecuteScript(const char* path)
@@ -281,7 +278,8 @@ bool LuaManager::LoadScript(const char* path)
             index = FindTarballScript(normalised, 0, tarballCount);
         if (index < 0)
         {
-            fprintf(stderr, "Could not load file in tarball %s\n", path);
+            // Not again for a script found nowhere since the last map load.
+            if (!unreadableScripts->Find(path)) fprintf(stderr, "Could not load file in tarball %s\n", path);
         }
         else
         {
@@ -296,15 +294,44 @@ bool LuaManager::LoadScript(const char* path)
     }
 
     bypassTarballOnce = false;
+    // Lua would open a named pipe and wait on it; a missing file is left to
+    // Lua's own message.
+    DataFileError error;
+    if (!CheckDataFile(path, &error) && !error.missing)
+    {
+        if (!ScriptSilenceFlag) fprintf(stderr, "Lua Error during Loading: cannot open %s: %s\n", path, error.reason);
+        return false;
+    }
     // Source text only: Lua does not verify compiled code, and a damaged
     // chunk would crash the game. Nothing writes compiled scripts to disk.
-    if (luaL_loadfilex(state, path, "t") != LUA_OK)
+    int result = luaL_loadfilex(state, path, "t");
+    if (result != LUA_OK)
     {
-        ReportLoadError(state);
+        ReportFileLoadError(path, result);
         return false;
     }
     PushCallStack(path);
     return true;
+}
+
+void LuaManager::ReportFileLoadError(const char* path, int result)
+{
+    if (result == LUA_ERRFILE)
+    {
+        if (unreadableScripts->Find(path))
+        {
+            lua_pop(state, 1);
+            return;
+        }
+        // Only a line that was printed counts as reported.
+        if (!ScriptSilenceFlag) unreadableScripts->PushBack(path, this, nullptr);
+    }
+    ReportLoadError(state);
+}
+
+void LuaManager::ForgetUnreadableScripts()
+{
+    unreadableScripts->Clear();
 }
 
 bool LuaManager::LoadPassedChunk(const char* text)

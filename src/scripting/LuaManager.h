@@ -18,6 +18,13 @@ struct TarballScript
 
 void DeleteTarballScript(TarballScript* script);
 
+// Opens the script lump file at path in the VeskoLumpManager and reads its
+// script lumps in directory order into a new array of *count scripts (a
+// damaged lump is reported by the reader and left out); NULL when the file
+// cannot be opened. The lump files are read on the graphics floor, above
+// this one, which defines it.
+TarballScript** ReadTarballScripts(const char* path, int* count);
+
 // Bytes handed between lua_load/lua_dump and the chunk reader and writer.
 struct ChunkBuffer
 {
@@ -91,6 +98,12 @@ public:
     const TarballScript* GetTarballScript(int i) const;
     void SetPrecompileMode(bool on) { precompileMode = on; }
 
+    // A script file that cannot be opened or read is reported once: scripts
+    // that run every tick or frame (a platform's render script) would
+    // otherwise repeat the line each time. A map load forgets the reported
+    // paths, so that each map reports its own.
+    void ForgetUnreadableScripts();
+
     bool IsTarballMode() const { return tarballMode; }
     void SetBypassTarballOnce(bool bypass) { bypassTarballOnce = bypass; }
     bool GetBypassTarballOnce() const { return bypassTarballOnce; }
@@ -101,6 +114,9 @@ private:
     // prints Lua's error and leaves nothing on the stack when it fails.
     bool LoadBuffer(const char* data, int size, const char* chunkName, const char* mode);
     bool LoadFromTarball(int index);
+    // Reports the error of a failed load from the disk, a file error only
+    // the first time for the path.
+    void ReportFileLoadError(const char* path, int result);
 
     lua_State* state;
     int argumentCapacity;
@@ -113,6 +129,9 @@ private:
     TarballScript** tarballScripts;
     NamedList* callArguments;
     NamedList* macros;
+    // Paths whose file error was reported since the last map load; the data
+    // is not owned and never read.
+    NamedList* unreadableScripts;
     bool lookupFailed;
     bool reportErrors;
     bool bypassTarballOnce;
@@ -120,7 +139,7 @@ private:
 
 LuaManager* GetLuaManager();
 
-// True when the file can be opened for reading.
+// True when the file is a regular file that can be opened for reading.
 bool FileExists(const char* path);
 // Copies path into out (capacity bytes, always terminated), removing every
 // ".." component together with the component before it. False when the

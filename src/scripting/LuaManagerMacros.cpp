@@ -2,11 +2,10 @@
 #include "scripting/LuaManager.h"
 
 #include "core/DebugPrint.h"
-#include "core/EngineRecord.h"
 #include "core/ListDeleters.h"
 #include "core/NamedList.h"
 #include "core/TextHelpers.h"
-#include "graphics/VeskoLumpManager.h"
+#include "platform/DataFile.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -161,7 +160,7 @@ bool LuaManager::PrecompileScript(const char* path)
     lua_pop(state, 1);
 
     fprintf(stderr, "Error, %s not compiled yet. Compiling...\n", global);
-    FILE* in = fopen(path, "rb");
+    FILE* in = OpenDataFile(path);
     if (!in)
     {
         fprintf(stderr, "Error, couldn't open the file for reading!\n");
@@ -205,22 +204,16 @@ bool LuaManager::PrecompileScript(const char* path)
 void LuaManager::BootTarballMode(const char* path)
 {
     ClearTarballScripts();
-    if (!path || !FileExists(path)) return;
-    VeskoLumpManager* lumps = GetVeskoLumpManager();
-    if (lumps) lumps->Open(path);
-    if (!lumps || !lumps->IsFileOpen())
+    // Only a file that is not there ends this in silence: one that is there
+    // but cannot be read is named by the lump manager, with the reason.
+    DataFileError error;
+    if (!path || (!CheckDataFile(path, &error) && error.missing)) return;
+    int kept = 0;
+    TarballScript** scripts = ReadTarballScripts(path, &kept);
+    if (!scripts)
     {
         DebugForcePrint("LuaManager:  File exists but tarball was invalid: %s\n", path);
         return;
-    }
-    int count = static_cast<int>(lumps->GetLumpCount());
-    TarballScript** scripts = static_cast<TarballScript**>(calloc(count ? count : 1, sizeof(TarballScript*)));
-    // A damaged script lump is reported by the reader and left out.
-    int kept = 0;
-    for (int i = 0; i < count; i++)
-    {
-        TarballScript* script = lumps->LoadTarballScript(i);
-        if (script) scripts[kept++] = script;
     }
     // Lookups halve the array, so it must be in strcmp order even when a
     // file's directory is not.

@@ -2,7 +2,6 @@
 // Lua error: failures print the shared messages and return neutral values.
 #include "scripting/LuaManagerScript.h"
 
-#include "core/EngineRecord.h"
 #include "scripting/LuaManager.h"
 #include "scripting/ScriptProperty.h"
 
@@ -20,8 +19,8 @@ int LM_GetRandomNumber(lua_State* state)
         lua_pushinteger(state, 0);
         return 1;
     }
-    long long lo = static_cast<int>(lua_tointeger(state, 1));
-    long long hi = static_cast<int>(lua_tointeger(state, 2));
+    long long lo = IntArgument(state, 1);
+    long long hi = IntArgument(state, 2);
     // Bounds given the wrong way round are taken the right way round.
     if (hi < lo)
     {
@@ -44,7 +43,7 @@ int LM_GetCallStack(lua_State* state)
 {
     LuaManager* lm = GetLuaManager();
     if (!lm) return ScriptFailArgListNil("LM_GetCallStack", state);
-    int depth = static_cast<int>(lua_tointeger(state, 1));
+    int depth = IntArgument(state, 1);
     const char* name = lm->GetCallStackEntry(depth);
     if (name) lua_pushstring(state, name);
     else lua_pushnil(state);
@@ -92,7 +91,7 @@ int LM_GetScriptArgument(lua_State* state)
         lua_pushstring(state, "NULL");
         return 1;
     }
-    const char* text = lm->GetArgument(static_cast<int>(lua_tointeger(state, 1)));
+    const char* text = lm->GetArgument(IntArgument(state, 1));
     if (n == 1)
     {
         if (text) lua_pushstring(state, text);

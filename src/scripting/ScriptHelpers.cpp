@@ -1,6 +1,8 @@
 #include "scripting/ScriptHelpers.h"
 
+#include "core/ProcessReset.h"
 #include "core/TextHelpers.h"
+#include "core/Truncate.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +10,21 @@
 #include <lua.hpp>
 
 bool ScriptSilenceFlag = false;
+
+namespace
+{
+const ProcessReset kReset("scripting", "silence flag", [] { ScriptSilenceFlag = false; });
+}
+
+int IntArgument(lua_State* state, int index)
+{
+    return TruncateToInt(lua_tonumber(state, index));
+}
+
+float FloatArgument(lua_State* state, int index)
+{
+    return static_cast<float>(lua_tonumber(state, index));
+}
 
 void RegisterScriptFunction(lua_State* state, const char* name, ScriptFunction function)
 {
@@ -79,13 +96,13 @@ void SetTypedValueFromScript(TypedValue* value, lua_State* state, int index)
     switch (value->type)
     {
     case TV_INT:
-        *static_cast<int*>(value->value) = static_cast<int>(lua_tointeger(state, index));
+        *static_cast<int*>(value->value) = IntArgument(state, index);
         break;
     case TV_UINT:
-        *static_cast<unsigned*>(value->value) = static_cast<unsigned>(lua_tointeger(state, index));
+        *static_cast<unsigned*>(value->value) = static_cast<unsigned>(IntArgument(state, index));
         break;
     case TV_FLOAT:
-        *static_cast<float*>(value->value) = static_cast<float>(lua_tonumber(state, index));
+        *static_cast<float*>(value->value) = FloatArgument(state, index);
         break;
     default:
         break;
@@ -100,13 +117,13 @@ TypedValue* NewTypedValueFromScript(lua_State* state, int typeIndex, int valueIn
     if (strcmp(letter, "I") == 0 || strcmp(letter, "UI") == 0)
     {
         int* v = static_cast<int*>(malloc(sizeof(int)));
-        *v = static_cast<int>(lua_tointeger(state, valueIndex));
+        *v = IntArgument(state, valueIndex);
         return MakeTypedValue(v, strcmp(letter, "I") == 0 ? TV_INT : TV_UINT);
     }
     if (strcmp(letter, "N") == 0)
     {
         float* v = static_cast<float*>(malloc(sizeof(float)));
-        *v = static_cast<float>(lua_tonumber(state, valueIndex));
+        *v = FloatArgument(state, valueIndex);
         return MakeTypedValue(v, TV_FLOAT);
     }
     if (strcmp(letter, "S") == 0) return MakeTypedValue(CopyString(lua_tostring(state, valueIndex)), TV_STRING);

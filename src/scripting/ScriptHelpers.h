@@ -10,6 +10,13 @@ typedef int (*ScriptFunction)(lua_State* state);
 // errors) are not printed. Functions' own texts are never muted.
 extern bool ScriptSilenceFlag;
 
+// Numbers from scripts, one rule for every family. A whole number is the
+// argument truncated toward zero and held at the ends of the int range, so
+// 2^32 + 5 reads as INT_MAX, not 5; NaN, and anything that is no number,
+// reads as 0.
+int IntArgument(lua_State* state, int index);
+float FloatArgument(lua_State* state, int index);
+
 // Registers a Lua global without upvalues.
 void RegisterScriptFunction(lua_State* state, const char* name, ScriptFunction function);
 

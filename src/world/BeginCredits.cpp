@@ -1,6 +1,5 @@
 #include "world/BeginCredits.h"
 
-#include "core/EngineRecord.h"
 #include "world/MapManager.h"
 
 BeginCredits::BeginCredits()

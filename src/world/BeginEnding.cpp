@@ -1,6 +1,5 @@
 #include "world/BeginEnding.h"
 
-#include "core/EngineRecord.h"
 #include "world/MapManager.h"
 
 BeginEnding::BeginEnding()

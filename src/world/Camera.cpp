@@ -3,10 +3,10 @@
 #include "actors/PlayerTarrow.h"
 #include "core/ControlManager.h"
 #include "core/DebugPrint.h"
-#include "core/EngineRecord.h"
 #include "core/NamedList.h"
 #include "core/TextHelpers.h"
 #include "core/Truncate.h"
+#include "graphics/ScreenRecord.h"
 #include "scripting/LuaManager.h"
 #include "world/MapManager.h"
 
@@ -117,11 +117,11 @@ void Camera::SetPosition(int x, int y)
 
 void Camera::SetPositionLogical(float x, float y)
 {
-    EngineRecord* e = GetEngineRecord();
+    ScreenRecord* screen = GetScreenRecord();
     view.left = x;
     view.top = y;
-    view.right = x + static_cast<float>(e->logicalWidth);
-    view.bottom = y + static_cast<float>(e->logicalHeight);
+    view.right = x + static_cast<float>(screen->logicalWidth);
+    view.bottom = y + static_cast<float>(screen->logicalHeight);
     RecomputeCentre(&view);
     fprintf(stderr, "Camera dim is %f - %f\n", view.left, view.right);
 }
@@ -223,9 +223,9 @@ void Camera::CenterOn(int x, int y)
     float anchorX = view.x;
     float anchorY = view.y;
     float zoom = CurrentZoom();
-    EngineRecord* e = GetEngineRecord();
-    SetSize(static_cast<int>(static_cast<float>(e->logicalWidth) / zoom),
-            static_cast<int>(static_cast<float>(e->logicalHeight) / zoom));
+    ScreenRecord* screen = GetScreenRecord();
+    SetSize(static_cast<int>(static_cast<float>(screen->logicalWidth) / zoom),
+            static_cast<int>(static_cast<float>(screen->logicalHeight) / zoom));
     MoveBy(TruncateToInt(static_cast<float>(x) - anchorX), TruncateToInt(static_cast<float>(y) - anchorY));
 }
 

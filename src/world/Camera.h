@@ -196,3 +196,6 @@ private:
 
     NamedList* commandPacks;
 };
+
+// The CameraManager's active camera; NULL while there is no CameraManager.
+Camera* GetActiveCamera();

@@ -1,7 +1,7 @@
 #include "world/CameraManager.h"
 
-#include "core/EngineRecord.h"
 #include "core/NamedList.h"
+#include "graphics/ScreenRecord.h"
 #include "world/Camera.h"
 
 void DeleteCamera(void* data)
@@ -13,8 +13,8 @@ CameraManager::CameraManager()
     : cameras(new NamedList(true)), active(nullptr), lookupFailed(false), updating(nullptr),
       removedWhileUpdating(nullptr)
 {
-    EngineRecord* e = GetEngineRecord();
-    active = new Camera(0, 0, e->logicalWidth, e->logicalHeight);
+    ScreenRecord* screen = GetScreenRecord();
+    active = new Camera(0, 0, screen->logicalWidth, screen->logicalHeight);
     cameras->PushBack("Default", active, DeleteCamera);
 }
 
@@ -104,4 +104,10 @@ Camera* CameraManager::GetCamera(const char* name) const
 int CameraManager::GetCameraCount() const
 {
     return cameras->GetCount();
+}
+
+Camera* GetActiveCamera()
+{
+    CameraManager* cameras = GetCameraManager();
+    return cameras ? cameras->GetActiveCamera() : nullptr;
 }

@@ -49,3 +49,5 @@ private:
     Camera* updating;
     Camera* removedWhileUpdating;
 };
+
+CameraManager* GetCameraManager();

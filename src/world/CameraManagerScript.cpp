@@ -1,6 +1,5 @@
 #include "world/CameraManagerScript.h"
 
-#include "core/EngineRecord.h"
 #include "scripting/ScriptProperty.h"
 #include "world/CameraManager.h"
 
@@ -26,9 +25,9 @@ int CM_AddCamera(lua_State* state)
 {
     if (CameraManager* cameras = CheckedManager(state, 5, "CM_AddCamera"))
     {
-        cameras->AddCamera(lua_tostring(state, 1), static_cast<int>(lua_tointeger(state, 2)),
-                           static_cast<int>(lua_tointeger(state, 3)), static_cast<int>(lua_tointeger(state, 4)),
-                           static_cast<int>(lua_tointeger(state, 5)));
+        cameras->AddCamera(lua_tostring(state, 1), IntArgument(state, 2),
+                           IntArgument(state, 3), IntArgument(state, 4),
+                           IntArgument(state, 5));
     }
     return 0;
 }

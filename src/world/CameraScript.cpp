@@ -1,6 +1,5 @@
 #include "world/CameraScript.h"
 
-#include "core/EngineRecord.h"
 #include "scripting/ScriptProperty.h"
 #include "world/Camera.h"
 
@@ -55,16 +54,6 @@ const ScriptProperty kCalls[] = {
     {"CenterOnBox", 8, kCenterOnBoxFlags},
 };
 
-int Int(lua_State* state, int index)
-{
-    return static_cast<int>(lua_tointeger(state, index));
-}
-
-float Number(lua_State* state, int index)
-{
-    return static_cast<float>(lua_tonumber(state, index));
-}
-
 const char* NameOrNull(const char* name)
 {
     return name ? name : "NULL";
@@ -73,7 +62,7 @@ const char* NameOrNull(const char* name)
 void AddPolygonFromScript(Camera* camera, lua_State* state, int count)
 {
     // Kept wide so that no count a script passes can overflow the test below.
-    long long n = lua_tointeger(state, 2);
+    long long n = IntArgument(state, 2);
     if (n <= 2)
     {
         fprintf(stderr, "Camera_SetProperty:  Polygon must have at least 3 sides.\n");
@@ -86,7 +75,7 @@ void AddPolygonFromScript(Camera* camera, lua_State* state, int count)
     }
     float* polygon = static_cast<float*>(malloc(sizeof(float) * static_cast<size_t>(2 * n + 1)));
     polygon[0] = static_cast<float>(n);
-    for (long long i = 0; i < 2 * n; i++) polygon[1 + i] = Number(state, static_cast<int>(3 + i));
+    for (long long i = 0; i < 2 * n; i++) polygon[1 + i] = FloatArgument(state, static_cast<int>(3 + i));
     camera->AddPolygon(polygon);
 }
 
@@ -122,33 +111,36 @@ int Camera_SetProperty(lua_State* state)
     switch (row->form)
     {
     case kBoundaries:
-        camera->SetBoundaries(Int(state, 2), Int(state, 3), Int(state, 4), Int(state, 5));
+        camera->SetBoundaries(IntArgument(state, 2), IntArgument(state, 3), IntArgument(state, 4),
+                              IntArgument(state, 5));
         camera->SetBoundariesSet(true);
         break;
     case kCurrentPos:
-        camera->SetPositionLogical(Number(state, 2), Number(state, 3));
+        camera->SetPositionLogical(FloatArgument(state, 2), FloatArgument(state, 3));
         break;
     case kPositiveActivity:
         camera->SetZonesOn(lua_toboolean(state, 2));
         break;
     case kZonesTotal:
-        camera->SetZoneCount(Int(state, 2));
+        camera->SetZoneCount(IntArgument(state, 2));
         break;
     case kPolygonMode:
         camera->SetPolygonMode(lua_toboolean(state, 2));
         break;
     case kRectangle:
-        AddRectangle(camera, Number(state, 2), Number(state, 3), Number(state, 4), Number(state, 5));
+        AddRectangle(camera, FloatArgument(state, 2), FloatArgument(state, 3), FloatArgument(state, 4),
+                     FloatArgument(state, 5));
         break;
     case kNewPusher:
-        camera->AddPusher(lua_tostring(state, 2), Int(state, 3), Int(state, 4), Int(state, 5), Int(state, 6),
-                          Int(state, 7), Int(state, 8));
+        camera->AddPusher(lua_tostring(state, 2), IntArgument(state, 3), IntArgument(state, 4),
+                          IntArgument(state, 5), IntArgument(state, 6), IntArgument(state, 7), IntArgument(state, 8));
         break;
     case kZoneData:
-        camera->SetZone(Int(state, 2), Int(state, 3), Int(state, 4), Int(state, 5), Int(state, 6));
+        camera->SetZone(IntArgument(state, 2), IntArgument(state, 3), IntArgument(state, 4), IntArgument(state, 5),
+                        IntArgument(state, 6));
         break;
     case kZoneActivity:
-        camera->SetZoneActive(Int(state, 2), lua_toboolean(state, 3));
+        camera->SetZoneActive(IntArgument(state, 2), lua_toboolean(state, 3));
         break;
     case kScriptControl:
     {
@@ -184,17 +176,17 @@ int Camera_CallFunc(lua_State* state)
     switch (row->form)
     {
     case kCenterOnTarget:
-        camera->CenterOn(Int(state, 2), Int(state, 3));
+        camera->CenterOn(IntArgument(state, 2), IntArgument(state, 3));
         break;
     case kCenterOnPlayer:
         camera->CenterOnPlayer();
         break;
     case kCenterOnBox:
-        camera->CenterOnBox(Int(state, 2), Int(state, 3), Int(state, 4), Int(state, 5));
+        camera->CenterOnBox(IntArgument(state, 2), IntArgument(state, 3), IntArgument(state, 4), IntArgument(state, 5));
         break;
     case kCenterOnBoxFlags:
-        camera->CenterOnBox(Int(state, 2), Int(state, 3), Int(state, 4), Int(state, 5), lua_toboolean(state, 6),
-                            lua_toboolean(state, 7), lua_toboolean(state, 8));
+        camera->CenterOnBox(IntArgument(state, 2), IntArgument(state, 3), IntArgument(state, 4), IntArgument(state, 5),
+                            lua_toboolean(state, 6), lua_toboolean(state, 7), lua_toboolean(state, 8));
         break;
     }
     return 0;

@@ -1,8 +1,7 @@
 #include "world/DialogueAction.h"
 
 #include "core/TextHelpers.h"
-#include "gui/GUIManager.h"
-#include "gui/GUISDialogueScreen.h"
+#include "world/DialogueBox.h"
 
 #include <cstdlib>
 
@@ -25,10 +24,8 @@ void DialogueAction::SetAction(int newAction, const char* newText)
 void DialogueAction::Execute()
 {
     if (action == kNone) return;
-    GUIManager* gui = GetGUIManager();
-    GUISDialogueScreen* box = GetDialogueScreen();
     // Without the box there is nothing to drive or to wait for.
-    if (!gui || !box)
+    if (!HasDialogueBox())
     {
         completed = true;
         return;
@@ -36,27 +33,25 @@ void DialogueAction::Execute()
     switch (action)
     {
     case kShow:
-        // A second push would leave the box on the stack after one "Hide",
-        // hidden yet blocking every button.
-        if (!gui->IsModal(box)) gui->PushModal(box);
+        ShowDialogueBox();
         break;
     case kHide:
-        gui->PopModal();
+        PopTopModal();
         break;
     case kClear:
-        box->Clear();
+        ClearDialogueBox();
         break;
     case kAddLine:
         if (text)
         {
-            box->AddLine(text);
+            AddDialogueLine(text);
             ResetString(&text, nullptr);
         }
         break;
     case kPortrait:
         break;
     case kDialogueComplete:
-        if (!box->IsFinished()) return;
+        if (!IsDialogueFinished()) return;
         break;
     default:
         return;

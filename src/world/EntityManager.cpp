@@ -2,7 +2,6 @@
 
 #include "actors/PlayerTarrow.h"
 #include "core/DebugPrint.h"
-#include "core/EngineRecord.h"
 #include "core/NamedList.h"
 #include "debuglink/SocketManager.h"
 #include "debuglink/SocketPacket.h"

@@ -124,3 +124,5 @@ private:
     void DropFromSolid(const RootEntity* entity);
     void CloseUpSolid();
 };
+
+EntityManager* GetEntityManager();

@@ -1,6 +1,5 @@
 #include "world/EntityManagerScript.h"
 
-#include "core/EngineRecord.h"
 #include "core/Geometry.h"
 #include "core/NamedList.h"
 #include "scripting/DataLibrary.h"
@@ -23,10 +22,10 @@ RootEntity* Lookup(EntityManager* entities, lua_State* state, int index)
 Hitbox BoxFromScript(lua_State* state, int first)
 {
     Hitbox box = {};
-    box.left = static_cast<float>(lua_tonumber(state, first));
-    box.top = static_cast<float>(lua_tonumber(state, first + 1));
-    box.right = static_cast<float>(lua_tonumber(state, first + 2));
-    box.bottom = static_cast<float>(lua_tonumber(state, first + 3));
+    box.left = FloatArgument(state, first);
+    box.top = FloatArgument(state, first + 1);
+    box.right = FloatArgument(state, first + 2);
+    box.bottom = FloatArgument(state, first + 3);
     return box;
 }
 
@@ -68,7 +67,7 @@ int EM_PushEntity(lua_State* state)
     if (!form) return 0;
     if (count == 2 && strcmp(form, "By ID") == 0)
     {
-        library->SetActiveObjectPointer(entities->GetEntityByID(static_cast<int>(lua_tointeger(state, 2))));
+        library->SetActiveObjectPointer(entities->GetEntityByID(IntArgument(state, 2)));
     }
     else if (count == 3 && strcmp(form, "SpecialList") == 0)
     {

@@ -1,7 +1,5 @@
 #include "world/EventSequencerScript.h"
 
-#include "core/EngineRecord.h"
-#include "core/Truncate.h"
 #include "scripting/DataLibrary.h"
 #include "scripting/ScriptProperty.h"
 #include "world/BeginCredits.h"
@@ -51,11 +49,6 @@ const ScriptProperty kKinds[] = {
     {"BeginEnding", 2, kBeginEnding},
     {"MakeNPCsHappy", 2, kMakeNPCsHappy},
 };
-
-int IntArgument(lua_State* state, int index)
-{
-    return TruncateToInt(lua_tonumber(state, index));
-}
 
 RootEvent* CreateEvent(int kind, lua_State* state)
 {

@@ -1,7 +1,7 @@
 #include "world/LineartChunk.h"
 
-#include "core/EngineRecord.h"
 #include "core/OptionsManager.h"
+#include "core/ProcessReset.h"
 #include "graphics/FillCuts.h"
 #include "graphics/ImageData.h"
 #include "graphics/LumpFormat.h"
@@ -15,6 +15,11 @@
 #endif
 
 bool LineartChunk::defaultKeepImages = true;
+
+namespace
+{
+const ProcessReset kReset("world", "chunk images kept", [] { LineartChunk::defaultKeepImages = true; });
+}
 
 LineartChunk::LineartChunk()
     : idleTicks(0), keepImages(defaultKeepImages), maskWidth(0), maskHeight(0), backList(0), backImage(nullptr),

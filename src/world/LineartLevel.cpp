@@ -1,6 +1,5 @@
 #include "world/LineartLevel.h"
 
-#include "core/EngineRecord.h"
 #include "core/TextHelpers.h"
 #include "core/Truncate.h"
 #include "graphics/LoadInterrupt.h"

@@ -1,10 +1,11 @@
 #include "world/MapBGModule.h"
 
 #include "core/DebugPrint.h"
-#include "core/EngineRecord.h"
 #include "core/NamedList.h"
+#include "core/ProcessReset.h"
 #include "graphics/FillCuts.h"
 #include "graphics/Projection.h"
+#include "graphics/ScreenRecord.h"
 #include "graphics/Texture.h"
 #include "scripting/DataLibrary.h"
 #include "world/Camera.h"
@@ -19,6 +20,11 @@ BGStaticView gBGStaticView = {1.0f, 1.0f, 0.0f, 0.0f};
 void ResetBGStaticView()
 {
     gBGStaticView = BGStaticView{1.0f, 1.0f, 0.0f, 0.0f};
+}
+
+namespace
+{
+const ProcessReset kReset("world", "background view transform", ResetBGStaticView);
 }
 
 BGPack* CreateBGPack(float depth, const char* path, float x1, float y1, float x2, float y2)
@@ -254,9 +260,9 @@ void MapBGModule::Render()
     float bottom = top + h;
     float fx = ScrollFraction(left, maxX, w);
     float fy = ScrollFraction(top, maxY, h);
-    EngineRecord* e = GetEngineRecord();
-    float screenW = static_cast<float>(e->logicalWidth);
-    float screenH = static_cast<float>(e->logicalHeight);
+    ScreenRecord* screen = GetScreenRecord();
+    float screenW = static_cast<float>(screen->logicalWidth);
+    float screenH = static_cast<float>(screen->logicalHeight);
 
     glEnable(GL_TEXTURE_2D);
     // Where each pack is drawn, first for all of them, so that a pack whose

@@ -1,7 +1,5 @@
 #include "world/MapBGModuleScript.h"
 
-#include "core/EngineRecord.h"
-#include "core/Truncate.h"
 #include "graphics/Texture.h"
 #include "scripting/DataLibrary.h"
 #include "scripting/ScriptProperty.h"
@@ -56,16 +54,6 @@ const ScriptProperty kPackProperties[] = {
     {"Crossfade Images", 2, kCrossfadeImages},
     {"Crossfade Slot", 3, kCrossfadeSlot},
 };
-
-float FloatArgument(lua_State* state, int index)
-{
-    return static_cast<float>(lua_tonumber(state, index));
-}
-
-int IntArgument(lua_State* state, int index)
-{
-    return TruncateToInt(lua_tonumber(state, index));
-}
 
 int MapBGM_SetPackProperty(lua_State* state)
 {

@@ -2,41 +2,41 @@
 
 #include "actors/PlayerTarrow.h"
 #include "core/DebugPrint.h"
-#include "core/EngineRecord.h"
+#include "core/EngineServices.h"
 #include "core/EventDrain.h"
 #include "core/TextHelpers.h"
 #include "core/Truncate.h"
 #include "graphics/Font.h"
 #include "graphics/LoadInterrupt.h"
+#include "graphics/ScreenRecord.h"
 #include "graphics/VeskoLumpManager.h"
-#include "gui/GUIManager.h"
+#include "platform/DataFile.h"
 #include "scripting/DataLibrary.h"
 #include "scripting/LuaManager.h"
 #include "world/Camera.h"
 #include "world/EntityManager.h"
 #include "world/LineartLevel.h"
+#include "world/LumpMapReader.h"
 #include "world/MapBGModule.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <sys/stat.h>
 
 namespace
 {
 const char* const kMapScriptFolder = "Data/Scripts/Maps/";
 
-// A script is looked for on the disk, and only a regular file counts: a
-// folder of that name opens for reading too.
+// A script is looked for on the disk, and only a regular file counts. One
+// that is there but cannot be read is named with the reason; a missing one
+// is passed over as before.
 bool ScriptFileExists(const std::string& path)
 {
-    FILE* file = fopen(path.c_str(), "rb");
-    if (!file) return false;
-    struct stat info;
-    bool regular = fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode);
-    fclose(file);
-    return regular;
+    DataFileError error;
+    if (CheckDataFile(path.c_str(), &error)) return true;
+    if (!error.missing) DebugForcePrint("Cannot read the map script %s: %s\n", path.c_str(), error.reason);
+    return false;
 }
 
 void SetLoadingScreenSuppressed(bool on)
@@ -140,12 +140,12 @@ bool MapManager::LoadMapFile(const char* name)
     if (lumps) lumps->Open(path.c_str());
     if (!lumps || !lumps->IsFileOpen()) return fail("[LoadMapFile] Failed, file i/o error.\n");
 
-    EngineRecord* e = GetEngineRecord();
+    ScreenRecord* screen = GetScreenRecord();
     Camera* camera = GetActiveCamera();
     if (camera)
     {
-        camera->SetBoundaries(0, 0, e->logicalWidth, e->logicalHeight);
-        camera->SetSize(e->logicalWidth, e->logicalHeight);
+        camera->SetBoundaries(0, 0, screen->logicalWidth, screen->logicalHeight);
+        camera->SetSize(screen->logicalWidth, screen->logicalHeight);
         camera->SetBoundariesSet(false);
         camera->ResetModes();
     }
@@ -157,11 +157,11 @@ bool MapManager::LoadMapFile(const char* name)
     if (type == 1)
     {
         DebugPrint("Map was 2D Line Art 2Depth\n");
-        LineartLevel* built = lumps->GetLineartLevel("AMapInfo");
+        LineartLevel* built = GetLineartLevel(lumps, "AMapInfo");
         if (!built) return fail("[LoadMapFile] Failed, problem loading level.\n");
         SetLevel(built);
         DebugPrint("Precaching level\n");
-        lumps->PrecacheLevel(built);
+        PrecacheLevel(lumps, built);
         DebugPrint("Storing sizes\n");
         built->GetSizeInPixels(&mapWidth, &mapHeight);
         DebugPrint("Finished 2D Line Art 2Depth\n");
@@ -175,6 +175,8 @@ bool MapManager::LoadMapFile(const char* name)
     ClearBackground();
     if (camera) camera->SetBoundaries(0, 0, mapWidth, mapHeight);
     if (entities) entities->ClearSpecialLists();
+    // The new map's scripts report their missing files afresh.
+    if (LuaManager* lua = GetLuaManager()) lua->ForgetUnreadableScripts();
 
     DebugPrint("Executing Lua\n");
     ExecLua(mapWord.c_str());
@@ -189,10 +191,10 @@ bool MapManager::LoadMapFile(const char* name)
 
     DebugPopPrint("[LoadMapFile] Done\n");
     SetLoadingScreenSuppressed(false);
-    if (GUIManager* gui = GetGUIManager()) gui->ShowFlightMeter();
+    ShowLevelHud();
 
     // What piled up during the load is not replayed.
-    DropQueuedEvents(e->eventQueue);
+    DropQueuedEvents(GetEventQueue());
 
     BeginLevelIntro();
     if (player) player->PlaceOnGround();

@@ -191,6 +191,13 @@ private:
     int endingClosingTick;
 };
 
+MapManager* GetMapManager();
+
+// Shows the flight-meter HUD at the end of a map load. The HUD is the GUI's,
+// a floor above the world, which defines this; without a GUI it does
+// nothing.
+void ShowLevelHud();
+
 // The alpha of the credits lines at a tick of the credits: each 300-tick
 // page fades in over its first 30 ticks and out over its last 29.
 float CreditsPageAlpha(int creditsTick);

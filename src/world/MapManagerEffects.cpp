@@ -2,7 +2,6 @@
 // leaves for the level flow, and the forwarding to the background module.
 #include "world/MapManager.h"
 
-#include "core/EngineRecord.h"
 #include "core/TextHelpers.h"
 #include "world/EntityManager.h"
 #include "world/LineartLevel.h"

@@ -6,10 +6,10 @@
 #include "actors/PlayerTarrow.h"
 #include "audio/AudioManager.h"
 #include "core/ControlManager.h"
-#include "core/EngineRecord.h"
-#include "core/Gears.h"
+#include "core/EngineServices.h"
 #include "graphics/DrawPrimitives.h"
 #include "graphics/Font.h"
+#include "graphics/ScreenRecord.h"
 #include "graphics/Texture.h"
 #include "scripting/DataLibrary.h"
 #include "world/LineartLevel.h"
@@ -71,9 +71,9 @@ Texture* FindImage(const char* path)
 // drawn later at its place still shows.
 void DrawScreenQuad(float r, float g, float b, float a)
 {
-    EngineRecord* e = GetEngineRecord();
+    ScreenRecord* screen = GetScreenRecord();
     glDepthMask(GL_FALSE);
-    DrawRectFilled(0.0f, 0.0f, static_cast<float>(e->logicalWidth), static_cast<float>(e->logicalHeight), r, g, b,
+    DrawRectFilled(0.0f, 0.0f, static_cast<float>(screen->logicalWidth), static_cast<float>(screen->logicalHeight), r, g, b,
                    a);
     glDepthMask(GL_TRUE);
 }

@@ -1,6 +1,5 @@
 #include "world/MapManagerScript.h"
 
-#include "core/EngineRecord.h"
 #include "core/Truncate.h"
 #include "scripting/ScriptProperty.h"
 #include "world/MapBGModule.h"
@@ -22,11 +21,6 @@ MapManager* CheckedManager(lua_State* state, int count, const char* function)
         return nullptr;
     }
     return map;
-}
-
-float FloatArgument(lua_State* state, int index)
-{
-    return static_cast<float>(lua_tonumber(state, index));
 }
 
 int MapM_SetPlayerStart(lua_State* state)
@@ -58,8 +52,8 @@ int MapM_GetWorldClip(lua_State* state)
 {
     MapManager* map = CheckedManager(state, 2, "MapM_GetWorldClip");
     if (!map) return 0;
-    int x = TruncateToInt(lua_tonumber(state, 1));
-    int y = TruncateToInt(lua_tonumber(state, 2));
+    int x = IntArgument(state, 1);
+    int y = IntArgument(state, 2);
     lua_pushboolean(state, map->IsSolidAt(x, y));
     return 1;
 }

@@ -1,10 +1,5 @@
 #include "world/NPCsHappyEvent.h"
 
-#include "actors/CheckpointNPC.h"
-#include "core/EngineRecord.h"
-#include "core/NamedList.h"
-#include "world/EntityManager.h"
-
 NPCsHappyEvent::NPCsHappyEvent()
 {
 }
@@ -16,13 +11,5 @@ NPCsHappyEvent::~NPCsHappyEvent()
 void NPCsHappyEvent::Execute()
 {
     completed = true;
-    EntityManager* entities = GetEntityManager();
-    if (!entities) return;
-    NamedList* npcs = entities->GetEntitiesOfType(CheckpointNPC::kTypeCode);
-    for (int i = 0; i < npcs->GetCount(); i++)
-    {
-        RootEntity* entity = static_cast<RootEntity*>(npcs->GetAt(i));
-        if (CheckpointNPC* npc = dynamic_cast<CheckpointNPC*>(entity)) npc->SetHappy();
-    }
-    delete npcs;
+    MakeCheckpointNPCsHappy();
 }

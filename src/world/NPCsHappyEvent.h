@@ -11,3 +11,7 @@ public:
     ~NPCsHappyEvent() override;
     void Execute() override;
 };
+
+// Every checkpoint character listed takes its "after" look. The characters
+// are actors, a floor above the world, which define it.
+void MakeCheckpointNPCsHappy();

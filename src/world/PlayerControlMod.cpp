@@ -1,7 +1,6 @@
 #include "world/PlayerControlMod.h"
 
 #include "actors/PlayerTarrow.h"
-#include "core/EngineRecord.h"
 #include "core/TextHelpers.h"
 
 #include <cstdlib>

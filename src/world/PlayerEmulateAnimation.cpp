@@ -1,7 +1,6 @@
 #include "world/PlayerEmulateAnimation.h"
 
 #include "actors/PlayerTarrow.h"
-#include "core/EngineRecord.h"
 
 PlayerEmulateAnimation::PlayerEmulateAnimation() : count(0), animation(-1)
 {

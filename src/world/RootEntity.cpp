@@ -1,6 +1,5 @@
 #include "world/RootEntity.h"
 
-#include "core/EngineRecord.h"
 #include "core/OptionsManager.h"
 #include "core/TextHelpers.h"
 #include "scripting/DataList.h"

@@ -1,6 +1,5 @@
 #include "world/RootEntityScript.h"
 
-#include "core/EngineRecord.h"
 #include "core/Geometry.h"
 #include "scripting/DataLibrary.h"
 #include "scripting/DataList.h"
@@ -101,8 +100,8 @@ int RE_ApplyPush(lua_State* state)
     if (lua_gettop(state) != 3) return ScriptFailArgListNil("RE_ApplyPush", state);
     if (RootEntity* entity = ActiveEntity())
     {
-        entity->ApplyPush(static_cast<float>(lua_tonumber(state, 1)), static_cast<float>(lua_tonumber(state, 2)),
-                          static_cast<float>(lua_tonumber(state, 3)));
+        entity->ApplyPush(FloatArgument(state, 1), FloatArgument(state, 2),
+                          FloatArgument(state, 3));
     }
     return 0;
 }
@@ -110,7 +109,7 @@ int RE_ApplyPush(lua_State* state)
 int RE_SetDepth(lua_State* state)
 {
     if (lua_gettop(state) != 1) return ScriptFailArgListNil("RE_SetDepth", state);
-    if (RootEntity* entity = ActiveEntity()) entity->SetDepth(static_cast<float>(lua_tonumber(state, 1)));
+    if (RootEntity* entity = ActiveEntity()) entity->SetDepth(FloatArgument(state, 1));
     return 0;
 }
 

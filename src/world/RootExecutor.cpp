@@ -1,11 +1,8 @@
 #include "world/RootExecutor.h"
 
 #include "audio/AudioManager.h"
-#include "core/EngineRecord.h"
-#include "core/Gears.h"
+#include "core/EngineServices.h"
 #include "core/TextHelpers.h"
-#include "gui/GUIBaseObject.h"
-#include "gui/GUIManager.h"
 #include "world/MapManager.h"
 #include "world/TransitionManager.h"
 
@@ -51,8 +48,16 @@ void TransExec_AnyToMap::SetMap(const char* name)
 void TransExec_AnyToMap::Exec()
 {
     fprintf(stderr, "Executed any to level %s\n", Printable(mapName));
-    if (MapManager* maps = GetMapManager()) maps->LoadMapFile(mapName);
-    GameGear_Install();
+    MapManager* maps = GetMapManager();
+    if (maps && maps->LoadMapFile(mapName))
+    {
+        GameGear_Install();
+        return;
+    }
+    // The game gear without a level is a screen with no way out but closing
+    // the window. In a level (the goal post's tally screen) the old map
+    // stays and plays on; from the level select the player chooses again.
+    if (IsLevelSelectGearRunning()) ReturnToLevelSelectAfterFailedLoad();
 }
 
 AudioExec_PlaySound::AudioExec_PlaySound() : soundKey(nullptr)
@@ -84,27 +89,6 @@ void AudioExec_StopMusic::Exec()
     if (!audio) return;
     if (fadeTicks != 0) audio->FadeOutMusic(fadeTicks);
     else audio->StopMusic();
-}
-
-GUIExec_ShowHideObject::GUIExec_ShowHideObject() : objectKey(nullptr), show(true)
-{
-}
-
-GUIExec_ShowHideObject::~GUIExec_ShowHideObject()
-{
-    free(objectKey);
-}
-
-void GUIExec_ShowHideObject::SetObject(const char* key)
-{
-    ResetString(&objectKey, key);
-}
-
-void GUIExec_ShowHideObject::Exec()
-{
-    GUIManager* gui = GetGUIManager();
-    if (GUIBaseObject* object = gui ? gui->FindObject(objectKey) : nullptr) object->SetVisible(show);
-    fprintf(stderr, "Showed %s\n", Printable(objectKey));
 }
 
 TransExec_CauseTransition::TransExec_CauseTransition() : next(nullptr), fadeOutSpeed(0.0f), fadeInSpeed(0.0f)

@@ -4,7 +4,8 @@
 
 // A small command object: it stores what to do and does it when Exec is
 // called. GUI buttons run them when clicked, the TransitionManager once the
-// screen is black.
+// screen is black. The one that acts on the GUI, GUIExec_ShowHideObject,
+// sits with the GUI (gui/GUIExec_ShowHideObject.h).
 class RootExecutor : public RootObject
 {
 public:
@@ -18,7 +19,8 @@ public:
     virtual void Trigger(RootObject* object);
 };
 
-// Loads a map and enters the game gear, whether or not the map loaded.
+// Loads a map and enters the game gear. A map that does not load leaves the
+// gear as it was; chosen in the level select, it goes back there.
 class TransExec_AnyToMap : public RootExecutor
 {
 public:
@@ -34,6 +36,11 @@ public:
 private:
     char* mapName;
 };
+
+// Shows the level select's list again (its title in story mode) after a map
+// chosen there did not load. The level select is the GUI's, a floor above
+// the world, which defines this.
+void ReturnToLevelSelectAfterFailedLoad();
 
 // Plays a registered sound effect.
 class AudioExec_PlaySound : public RootExecutor
@@ -62,24 +69,6 @@ public:
 
 private:
     int fadeTicks;
-};
-
-// Shows or hides the GUI object found under a key.
-class GUIExec_ShowHideObject : public RootExecutor
-{
-public:
-    GUIExec_ShowHideObject();
-    ~GUIExec_ShowHideObject() override;
-
-    void Exec() override;
-    void SetObject(const char* key);
-    void SetShow(bool on) { show = on; }
-    const char* GetObject() const { return objectKey; }
-    bool GetShow() const { return show; }
-
-private:
-    char* objectKey;
-    bool show;
 };
 
 // Starts a screen transition with its fade speeds and a follow-up executor,

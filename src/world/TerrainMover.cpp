@@ -1,7 +1,7 @@
 #include "world/TerrainMover.h"
 
-#include "core/EngineRecord.h"
 #include "core/Hitbox.h"
+#include "core/ProcessReset.h"
 #include "core/Truncate.h"
 #include "world/MapManager.h"
 
@@ -9,6 +9,12 @@
 #include <cstdio>
 
 MovementFlags gMovementFlags = {false, false, false, false, false};
+
+namespace
+{
+const ProcessReset kReset("world", "movement flags",
+                          [] { gMovementFlags = MovementFlags{false, false, false, false, false}; });
+}
 
 namespace
 {

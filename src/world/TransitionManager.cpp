@@ -1,8 +1,8 @@
 #include "world/TransitionManager.h"
 
 #include "core/DebugPrint.h"
-#include "core/EngineRecord.h"
 #include "graphics/Projection.h"
+#include "graphics/ScreenRecord.h"
 #include "graphics/Viewport.h"
 #include "world/RootExecutor.h"
 
@@ -134,8 +134,8 @@ void TransitionManager::Render()
         DebugPopPrint("[Transition Manager] Render Completed, not necessary.\n");
         return;
     }
-    EngineRecord* e = GetEngineRecord();
-    float w = static_cast<float>(e->logicalWidth), h = static_cast<float>(e->logicalHeight);
+    ScreenRecord* screen = GetScreenRecord();
+    float w = static_cast<float>(screen->logicalWidth), h = static_cast<float>(screen->logicalHeight);
     PushModelView();
     if (state == TRANSITION_GRAB)
     {
@@ -168,9 +168,9 @@ void TransitionManager::Render()
 
 void TransitionManager::CaptureFrame()
 {
-    EngineRecord* e = GetEngineRecord();
+    ScreenRecord* screen = GetScreenRecord();
     const Viewport& v = GetViewport();
-    int w = e->outputWidth, h = e->outputHeight;
+    int w = screen->outputWidth, h = screen->outputHeight;
     if (w <= 0 || h <= 0) return;
     GLint readBuffer = GL_BACK, drawBuffer = GL_BACK, bound = 0;
     glGetIntegerv(GL_READ_BUFFER, &readBuffer);

@@ -1,7 +1,6 @@
 #include "world/TransitionManagerScript.h"
 
 #include "core/DebugPrint.h"
-#include "core/EngineRecord.h"
 #include "scripting/DataLibrary.h"
 #include "scripting/ScriptProperty.h"
 #include "world/RootExecutor.h"
@@ -49,7 +48,7 @@ int TM_ExecutorSetProperty(lua_State* state)
         DebugForcePrint("TM_ExecutorSetProperty: Error, cannot resolve %s with %i args\n", Printable(name), count);
         return 0;
     }
-    transitions->SetFadeSpeeds(static_cast<float>(lua_tonumber(state, 2)), static_cast<float>(lua_tonumber(state, 3)));
+    transitions->SetFadeSpeeds(FloatArgument(state, 2), FloatArgument(state, 3));
     return 0;
 }
 

@@ -13,14 +13,14 @@
 #include "actors/WarpZone.h"
 #include "actors/WaterZone.h"
 #include "actors/ZoneTrigger.h"
-#include "core/EngineRecord.h"
-#include "core/Gears.h"
 #include "core/NamedList.h"
+#include "engine/EngineRecord.h"
+#include "engine/Gears.h"
 #include "graphics/Viewport.h"
-#include "world/Camera.h"
 #include "gui/GUIBaseObject.h"
 #include "gui/GUIManager.h"
 #include "support/GameFixture.h"
+#include "world/Camera.h"
 #include "world/Camera.h"
 #include "world/EntityManager.h"
 #include "world/MapManager.h"
@@ -132,7 +132,8 @@ protected:
             if (T* found = dynamic_cast<T*>(static_cast<RootEntity*>(list->GetAt(i)))) return found;
         return nullptr;
     }
-    bool Listed(RootEntity* entity) { return GetEntityManager()->GetEntityList()->ContainsData(entity); }
+    // By ID: a deleted entity's memory may already hold the next one.
+    bool Listed(int id) { return GetEntityManager()->GetEntityByID(id) != nullptr; }
 };
 }
 
@@ -178,6 +179,7 @@ TEST_F(ActorsGameTest, ThePlayerStompsShootsRidesAndWarpsThroughAMapOfEveryActor
     EXPECT_FALSE(map->IsIntroActive());
     Lizard* lizard = First<Lizard>();
     ASSERT_NE(lizard, nullptr);
+    int lizardId = lizard->GetObjectId();
     EXPECT_EQ(lizard->GetBox().bottom, 150.0f);
 
     // Once the picture has faded in, the bubbles in the air: locked grey,
@@ -228,7 +230,7 @@ TEST_F(ActorsGameTest, ThePlayerStompsShootsRidesAndWarpsThroughAMapOfEveryActor
     EXPECT_EQ(Player()->GetAmmo(), 0);
     for (int i = 0; i < 100 && !frog->IsDefeated(); i++) Tick();
     EXPECT_TRUE(frog->IsDefeated());
-    EXPECT_FALSE(Listed(lizard));
+    EXPECT_FALSE(Listed(lizardId));
     EXPECT_EQ(Named<SpawnPoint>("Lizard")->GetSpawnedId(), 0);
     EXPECT_LT(Named<SpawnPoint>("Lizard")->GetTimer(), 900);
     EXPECT_EQ(Player()->GetHealth(), PlayerTarrow::kMaxHealth);
@@ -275,4 +277,45 @@ TEST_F(ActorsGameTest, ThePlayerStompsShootsRidesAndWarpsThroughAMapOfEveryActor
     EXPECT_STREQ(map->GetMapName(), "Forest1");
     EXPECT_EQ(Named<WarpZone>("Exit"), nullptr);
     EXPECT_EQ(Player()->GetHealth(), PlayerTarrow::kMaxHealth);
+}
+
+// A platform's missing render script printed its "cannot open" line every
+// frame for every platform naming it (446 lines in five seconds); a path is
+// reported once per map load.
+TEST_F(ActorsGameTest, AMissingPlatformScriptIsReportedOncePerMapLoad)
+{
+    ASSERT_TRUE(WritePicture("back.png", 240, 180, [](int, int) { return FixturePixel{90, 90, 90, 255}; }));
+    ASSERT_TRUE(WritePicture("clip.png", 240, 180, [](int, int y) {
+        return y >= 150 ? FixturePixel{0, 0, 0, 255} : FixturePixel{255, 255, 255, 255};
+    }));
+    Write("Data/Maps/Readme.txt", "maps\n");
+    ASSERT_TRUE(MakeLumpFile("Data/Maps/Shelves.vlf --map-back back.png --map-clip clip.png --chunk 64x64"));
+    Write("Data/Scripts/Maps/Shelves.lua",
+          "for i = 1, 3 do\n"
+          "  Platform_Create('Shelf' .. i)\n"
+          "  Platform_SetProperty('Dimensions', 100 + 30 * i, 100, 20, 4)\n"
+          "  Platform_SetProperty('RenderScript', 'Data/Scripts/Gone.lua')\n"
+          "  DL_PopActiveEntity()\n"
+          "end\n"
+          "Platform_Create('Ticker')\n"
+          "Platform_SetProperty('LogicScript', 'Data/Scripts/Lost.lua')\n"
+          "DL_PopActiveEntity()\n");
+    ASSERT_TRUE(Boot());
+    auto count = [](const std::vector<std::string>& lines, const std::string& part) {
+        int n = 0;
+        for (const std::string& line : lines) n += line.find(part) != std::string::npos;
+        return n;
+    };
+    for (int load = 0; load < 2; load++)
+    {
+        SCOPED_TRACE(load);
+        NewErrorLines();
+        ASSERT_TRUE(GetMapManager()->LoadMapFile("Shelves"));
+        EnterGameGear();
+        // The intro of 90 ticks draws the platforms; then they update too.
+        for (int i = 0; i < 150; i++) ASSERT_TRUE(Frame());
+        std::vector<std::string> lines = NewErrorLines();
+        EXPECT_EQ(count(lines, "cannot open Data/Scripts/Gone.lua"), 1);
+        EXPECT_EQ(count(lines, "cannot open Data/Scripts/Lost.lua"), 1);
+    }
 }

@@ -3,8 +3,8 @@
 #include "PlayerTestSupport.h"
 #include "actors/MailBullet.h"
 #include "actors/PlayerTarrow.h"
-#include "core/EngineRecord.h"
 #include "core/NamedList.h"
+#include "engine/EngineRecord.h"
 #include "world/EntityManager.h"
 
 #include <string>
@@ -31,7 +31,8 @@ protected:
     {
         for (int i = 0; i < n; i++) Tick();
     }
-    bool Listed(void* entity) { return GetEntityManager()->GetEntityList()->ContainsData(entity); }
+    // By ID: a deleted entity's memory may already hold the next one.
+    bool Listed(int id) { return GetEntityManager()->GetEntityByID(id) != nullptr; }
     // A letter flying right from (x, y) at 3 pixels a tick.
     MailBullet* Letter(float x, float y)
     {

@@ -3,8 +3,8 @@
 #include "PlayerTestSupport.h"
 #include "actors/MailBullet.h"
 #include "actors/RootEnemy.h"
-#include "core/EngineRecord.h"
 #include "core/NamedList.h"
+#include "engine/EngineRecord.h"
 #include "world/Camera.h"
 #include "world/EntityManager.h"
 

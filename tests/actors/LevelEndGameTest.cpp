@@ -3,8 +3,8 @@
 // room; a player who dies in place is back at the map's start once the
 // restart comes.
 #include "actors/PlayerTarrow.h"
-#include "core/EngineRecord.h"
-#include "core/Gears.h"
+#include "engine/EngineRecord.h"
+#include "engine/Gears.h"
 #include "gui/GUIManager.h"
 #include "gui/GUITextLine.h"
 #include "support/GameFixture.h"

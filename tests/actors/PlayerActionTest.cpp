@@ -5,8 +5,8 @@
 #include "actors/MailBullet.h"
 #include "actors/PlayerTarrow.h"
 #include "core/ControlManager.h"
-#include "core/EngineRecord.h"
 #include "core/NamedList.h"
+#include "engine/EngineRecord.h"
 #include "scripting/DataLibrary.h"
 #include "support/TempDir.h"
 #include "world/EntityManager.h"
@@ -303,6 +303,31 @@ TEST_F(PlayerActionTest, StompChainsPitchUpAndEarnLettersUpToFive)
     Tick(Idle());
     EXPECT_EQ(player->stompCombo, 0);
     EXPECT_FALSE(player->bouncing);
+}
+
+TEST_F(PlayerActionTest, AReleasedJumpCutsARiseButNotAStompBounce)
+{
+    PlayerTarrow* player = Player();
+    // A stomp with Jump held, and Jump let go on the bounce's first tick:
+    // the bounce goes on, slowed by the tick's gravity alone.
+    DropOnto(60);
+    AddEnemy(44, 60);
+    Tick(JumpHeld());
+    ASSERT_EQ(stomps, 1);
+    ASSERT_TRUE(player->bouncing);
+    ASSERT_EQ(player->vy, -2.0f);
+    float top = player->hitbox.top;
+    Tick(JumpRelease());
+    EXPECT_FLOAT_EQ(player->vy, -1.92f);
+    EXPECT_TRUE(player->bouncing);
+    EXPECT_LT(player->hitbox.top, top);
+
+    // The same rise without a stomp is cut by the same release.
+    PlaceBox(50, 37);
+    player->vy = -2.0f;
+    player->bouncing = false;
+    Tick(JumpRelease());
+    EXPECT_FLOAT_EQ(player->vy, 0.08f);
 }
 
 TEST_F(PlayerActionTest, AStompOnAnEnemyThatIsNotBouncyRecoils)

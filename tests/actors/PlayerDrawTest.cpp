@@ -2,8 +2,8 @@
 // the back buffer: where the picture goes, its mirroring, the blink of the
 // hurt spell, forced frames, the one-time slot check and the contact box.
 #include "actors/PlayerTarrow.h"
-#include "core/EngineRecord.h"
 #include "core/OptionsManager.h"
+#include "engine/EngineRecord.h"
 #include "graphics/DrawFixture.h"
 #include "graphics/Texture.h"
 #include "graphics/VeskoAnimation.h"

@@ -3,8 +3,8 @@
 // the fixture.
 #include "PlayerExpectations.h"
 #include "actors/PlayerTarrow.h"
-#include "core/EngineRecord.h"
-#include "core/Gears.h"
+#include "engine/EngineRecord.h"
+#include "engine/Gears.h"
 #include "support/GameFixture.h"
 #include "world/MapManager.h"
 

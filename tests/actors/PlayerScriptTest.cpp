@@ -1,8 +1,8 @@
 // The Player_ script functions on the one player, and the unlock save file
 // in a scratch folder.
 #include "actors/PlayerTarrow.h"
-#include "core/EngineRecord.h"
 #include "core/NamedList.h"
+#include "engine/EngineRecord.h"
 #include "graphics/VeskoAnimation.h"
 #include "scripting/DataLibrary.h"
 #include "scripting/ScriptHelpers.h"
@@ -12,9 +12,13 @@
 
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -239,7 +243,7 @@ TEST_F(UnlockFileTest, UnlockingWritesTheTwoBytesEveryTime)
     for (const Row& row : rows) EXPECT_EQ(player->IsLevelUnlocked(row.level), row.open) << row.level;
 }
 
-TEST_F(UnlockFileTest, ReadingForcesTheFirstLevelAndRefusesOtherLengths)
+TEST_F(UnlockFileTest, ReadingTakesTheFirstTwoBytesForcesTheFirstLevelAndRefusesAShortFile)
 {
     mkdir(dir.File("Saves").c_str(), 0755);
     PlayerTarrow* player = GetPlayer();
@@ -258,7 +262,7 @@ TEST_F(UnlockFileTest, ReadingForcesTheFirstLevelAndRefusesOtherLengths)
         {"missing: kept, silently", "missing", 0x0029, ""},
         {"short", std::string("\x07", 1), 0x0029, refused.c_str()},
         {"empty", "", 0x0029, refused.c_str()},
-        {"long", std::string("\x07\x00\x00", 3), 0x0029, refused.c_str()},
+        {"long: the first two bytes", std::string("\x06\x01\xff\xff", 4), 0x0107, ""},
     };
     for (const Case& c : cases)
     {
@@ -269,6 +273,7 @@ TEST_F(UnlockFileTest, ReadingForcesTheFirstLevelAndRefusesOtherLengths)
         EXPECT_EQ(player->unlockMask, c.maskAfter) << c.what;
     }
     // A folder in its place opens but cannot be read.
+    player->unlockMask = 0x0029;
     remove(dir.File(kUnlockPath).c_str());
     mkdir(dir.File(kUnlockPath).c_str(), 0755);
     EXPECT_EQ(RunCapturing("Player_ReadUnlocks()"),
@@ -276,6 +281,30 @@ TEST_F(UnlockFileTest, ReadingForcesTheFirstLevelAndRefusesOtherLengths)
     EXPECT_EQ(player->unlockMask, 0x0029);
     player->ReadUnlocks(nullptr);
     player->WriteUnlocks(nullptr);
+}
+
+// A longer file was refused, and the next unlock then wrote the mask the
+// game started with over the progress it held.
+TEST_F(UnlockFileTest, ALongerSaveKeepsItsProgressThroughTheNextUnlock)
+{
+    mkdir(dir.File("Saves").c_str(), 0755);
+    struct Case
+    {
+        std::string bytes;
+        int level;
+        std::string after;
+    };
+    const Case cases[] = {
+        {std::string("\x03\x80\x0a", 3), 5, std::string("\x23\x80", 2)},
+        {std::string("\x04\x00\x07", 3), 16, std::string("\x05\x00", 2)},
+    };
+    for (const Case& c : cases)
+    {
+        GetPlayer()->unlockMask = 1;
+        dir.Write(kUnlockPath, c.bytes);
+        EXPECT_EQ(RunCapturing("Player_ReadUnlocks() Player_UnlockLevel(" + std::to_string(c.level) + ")"), "");
+        EXPECT_EQ(Bytes(kUnlockPath), c.after) << c.level;
+    }
 }
 
 TEST_F(UnlockFileTest, AFailedWriteKeepsWhatWasThereAndSaysWhy)
@@ -298,5 +327,58 @@ TEST_F(UnlockFileTest, AFailedWriteKeepsWhatWasThereAndSaysWhy)
               "Player::WriteUnlocks:  Cannot write Saves/Unlocks.vkf (rename: Is a directory), the old file "
               "stays\n");
     EXPECT_EQ(Bytes("Saves/Unlocks.vkf/kept"), "old");
+    EXPECT_EQ(Listing("Saves"), std::vector<std::string>({"Unlocks.vkf"}));
+}
+
+// A saved game is made with the mode a plain fopen gives it: 0666 under the
+// umask. Written through a private temporary file, it was 0600 whatever the
+// umask allowed.
+TEST_F(UnlockFileTest, TheSaveTakesTheModeTheUmaskGivesANewFile)
+{
+    mkdir(dir.File("Saves").c_str(), 0755);
+    for (mode_t mask : {mode_t{022}, mode_t{077}, mode_t{002}})
+    {
+        mode_t before = umask(mask);
+        remove(dir.File(kUnlockPath).c_str());
+        GetPlayer()->UnlockLevel(1);
+        umask(before);
+        struct stat status;
+        ASSERT_EQ(stat(dir.File(kUnlockPath).c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, 0666 & ~mask) << std::oct << mask;
+    }
+}
+
+// Each save killed while it wrote left a temporary file of its own behind
+// for good. A child process writes the save with a file size limit of 0, so
+// that the kernel kills it (SIGXFSZ) at its first written byte.
+TEST_F(UnlockFileTest, SavesKilledWhileWritingLeaveNoFilesThatPileUp)
+{
+    mkdir(dir.File("Saves").c_str(), 0755);
+    dir.Write(kUnlockPath, std::string("\x05\x00", 2));
+    GetPlayer()->unlockMask = 0x0007;
+    for (int kill = 0; kill < 3; kill++)
+    {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            rlimit none = {0, 0};
+            setrlimit(RLIMIT_CORE, &none);
+            setrlimit(RLIMIT_FSIZE, &none);
+            GetPlayer()->WriteUnlocks(kUnlockPath.c_str());
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "kill " << kill;
+    }
+    // The old save is whole, and at most one leftover stands beside it.
+    EXPECT_EQ(Bytes(kUnlockPath), std::string("\x05\x00", 2));
+    EXPECT_LE(Listing("Saves").size(), 2u);
+    // The next save that runs to its end replaces it.
+    StderrCapture err;
+    GetPlayer()->WriteUnlocks(kUnlockPath.c_str());
+    EXPECT_EQ(err.Text(), "");
+    EXPECT_EQ(Bytes(kUnlockPath), std::string("\x07\x00", 2));
     EXPECT_EQ(Listing("Saves"), std::vector<std::string>({"Unlocks.vkf"}));
 }

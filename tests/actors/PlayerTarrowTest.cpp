@@ -1,5 +1,5 @@
 #include "actors/PlayerTarrow.h"
-#include "core/EngineRecord.h"
+#include "engine/EngineRecord.h"
 #include "world/Camera.h"
 #include "world/CameraManager.h"
 #include "world/MapManager.h"

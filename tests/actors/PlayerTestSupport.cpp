@@ -4,8 +4,8 @@
 #include "audio/AudioManager.h"
 #include "audio/AudioPackage.h"
 #include "core/ControlManager.h"
-#include "core/EngineRecord.h"
 #include "core/NamedList.h"
+#include "engine/EngineRecord.h"
 #include "world/EntityManager.h"
 #include "world/MapManager.h"
 

@@ -9,8 +9,8 @@
 #include "actors/PlayerTarrow.h"
 #include "actors/Skitterling.h"
 #include "actors/Spider.h"
-#include "core/EngineRecord.h"
 #include "core/NamedList.h"
+#include "engine/EngineRecord.h"
 #include "graphics/Texture.h"
 #include "scripting/DataLibrary.h"
 #include "support/StderrCapture.h"
@@ -47,9 +47,11 @@ protected:
         GetEntityManager()->AddEntity("X", enemy, DeleteRootObject);
         return enemy;
     }
-    bool Listed(RootEntity* entity)
+    // By ID: a deleted entity's memory may already hold the next one.
+    bool Listed(int id)
     {
-        return GetEntityManager()->GetEntityList()->ContainsData(entity) && !entity->IsDestructSet();
+        RootEntity* entity = GetEntityManager()->GetEntityByID(id);
+        return entity && !entity->IsDestructSet();
     }
     void Ticks(int n)
     {
@@ -355,6 +357,7 @@ TEST_F(SmallEnemiesTest, ADefeatedEnemyRisesFallsAndGoesHarmlessAndUnhittable)
     for (const EnemyMaker& maker : kMakers)
     {
         RootEnemy* enemy = Add(maker.make(), 100, 60);
+        int id = enemy->GetObjectId();
         Hitbox over = enemy->GetBox();
         Player()->comboPoints = 0;
         enemy->OnStomped();
@@ -381,13 +384,13 @@ TEST_F(SmallEnemiesTest, ADefeatedEnemyRisesFallsAndGoesHarmlessAndUnhittable)
         // It goes in the first update that finds its box below the view
         // grown by 100 (bottom edge 280).
         float seen = 0, seenBefore = 0;
-        for (int i = 0; i < 100 && Listed(enemy); i++)
+        for (int i = 0; i < 100 && Listed(id); i++)
         {
             seenBefore = seen;
             seen = enemy->GetBox().top;
             Tick();
         }
-        EXPECT_FALSE(GetEntityManager()->GetEntityList()->ContainsData(enemy)) << maker.name;
+        EXPECT_EQ(GetEntityManager()->GetEntityByID(id), nullptr) << maker.name;
         EXPECT_LT(280.0f, seen) << maker.name;
         EXPECT_LE(seenBefore, 281.0f) << maker.name;
     }
@@ -444,10 +447,10 @@ TEST_F(SmallEnemiesTest, AnEnemyGoesOnceItsBoxMissesTheViewGrownBy100)
     for (const EnemyMaker& maker : kMakers)
     {
         RootEnemy* in = Add(maker.make(), 340, 50);
-        RootEnemy* out = Add(maker.make(), 341, 50);
+        int out = Add(maker.make(), 341, 50)->GetObjectId();
         Tick();
-        EXPECT_TRUE(Listed(in)) << maker.name;
-        EXPECT_FALSE(GetEntityManager()->GetEntityList()->ContainsData(out)) << maker.name;
+        EXPECT_TRUE(Listed(in->GetObjectId())) << maker.name;
+        EXPECT_EQ(GetEntityManager()->GetEntityByID(out), nullptr) << maker.name;
         in->SetDestruct(true);
         Tick();
     }

@@ -208,14 +208,14 @@ TEST_F(TimberWolfTest, ALetterWhileItBlinksIsUsedUpAndAStompThenBouncesWithoutSt
 {
     TimberWolf* wolf = Wolf(100);
     // Letters fly right into its left side.
-    MailBullet* first = Letter(90, 145);
+    int first = Letter(90, 145)->GetObjectId();
     Tick();
     EXPECT_FALSE(Listed(first));
     EXPECT_EQ(wolf->GetLettersLeft(), 4);
     EXPECT_EQ(wolf->GetHitTimer(), 1);
     Tick();
 
-    MailBullet* second = Letter(90, 145);
+    int second = Letter(90, 145)->GetObjectId();
     Tick();
     EXPECT_FALSE(Listed(second));
     EXPECT_EQ(wolf->GetLettersLeft(), 4);

@@ -6,8 +6,8 @@
 #include "actors/PlayerTarrow.h"
 #include "actors/WaterZone.h"
 #include "actors/ZoneTrigger.h"
-#include "core/EngineRecord.h"
 #include "core/NamedList.h"
+#include "engine/EngineRecord.h"
 #include "scripting/DataLibrary.h"
 #include "support/StderrCapture.h"
 #include "support/TempDir.h"
@@ -30,7 +30,8 @@ protected:
         PlaceBox(250, 0);
     }
     template <typename T> T* Find(const char* name) { return dynamic_cast<T*>(GetEntityManager()->GetEntity(name)); }
-    bool Listed(RootEntity* entity) { return GetEntityManager()->GetEntityList()->ContainsData(entity); }
+    // By ID: a deleted entity's memory may already hold the next one.
+    bool Listed(int id) { return GetEntityManager()->GetEntityByID(id) != nullptr; }
 };
 }
 
@@ -134,19 +135,20 @@ TEST_F(ZoneTest, ADamageZoneOfLifetime2HurtsTwiceAndGoesOnItsThirdUpdate)
     zone->SetHitbox(100, 50, 120, 70);
     zone->SetLifetime(2);
     GetEntityManager()->AddEntity("X", zone, DeleteRootObject);
+    int zoneId = zone->GetObjectId();
     PlaceBox(105, 55);
     int health = Player()->GetHealth();
     for (int i = 0; i < 2; i++)
     {
         Tick();
-        ASSERT_TRUE(Listed(zone));
+        ASSERT_TRUE(Listed(zoneId));
         EXPECT_EQ(Player()->GetHealth(), health - 1 - i);
         // Hurt while still hurt does nothing; let the next one count.
         Player()->hurt = false;
     }
     EXPECT_EQ(zone->GetLifetime(), 0);
     Tick();
-    EXPECT_FALSE(Listed(zone));
+    EXPECT_FALSE(Listed(zoneId));
     EXPECT_EQ(Player()->GetHealth(), health - 2);
 
     // Hurt once while the spell runs.

@@ -1,8 +1,8 @@
 #include "AudioTestSupport.h"
-#include "core/LoopState.h"
-#include "core/MainLoop.h"
 #include "core/OptionsManager.h"
-#include "core/Startup.h"
+#include "engine/LoopState.h"
+#include "engine/MainLoop.h"
+#include "engine/Startup.h"
 #include "support/EngineFixture.h"
 #include "support/StderrCapture.h"
 

@@ -3,7 +3,7 @@
 #include "RecordingAudioDevice.h"
 #include "audio/AudioManager.h"
 #include "audio/AudioPackage.h"
-#include "core/EngineRecord.h"
+#include "engine/EngineRecord.h"
 
 #include <gtest/gtest.h>
 

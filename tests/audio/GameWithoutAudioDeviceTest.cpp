@@ -2,7 +2,7 @@
 // silently and closes cleanly. With "-blockaudio" it does not even try.
 #include "RecordingAudioDevice.h"
 #include "audio/AudioManager.h"
-#include "core/EngineRecord.h"
+#include "engine/EngineRecord.h"
 #include "platform/AudioDevice.h"
 #include "support/GameFixture.h"
 

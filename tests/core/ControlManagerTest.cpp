@@ -1,7 +1,7 @@
 #include "core/ControlManager.h"
-#include "core/EngineRecord.h"
 #include "core/NamedList.h"
-#include "core/Startup.h"
+#include "engine/EngineRecord.h"
+#include "engine/Startup.h"
 #include "support/ScriptFixture.h"
 #include "support/StderrCapture.h"
 

@@ -1,6 +1,6 @@
 #include "core/DebugPrint.h"
-#include "core/EngineRecord.h"
 #include "core/OptionsManager.h"
+#include "engine/EngineRecord.h"
 #include "support/EngineFixture.h"
 #include "support/StderrCapture.h"
 

@@ -100,6 +100,33 @@ TEST(TextHelpers, FormatTextAndNumbers)
     EXPECT_LE(f, 1.0f);
 }
 
+TEST(TextHelpers, EscapedBytesStopWholeWhereTheyNoLongerFit)
+{
+    struct Case
+    {
+        const char* bytes;
+        size_t length;
+        size_t capacity;
+        const char* text;
+    } cases[] = {
+        {"ab\x1b[m", 5, 64, "ab\\x1b[m"},
+        {"a\0b", 3, 64, "a\\x00b"},
+        // Room for "a" and three characters: the escape of four is left out.
+        {"a\x1b", 2, 5, "a"},
+        {"a\x1b", 2, 6, "a\\x1b"},
+        {"\\\n", 2, 4, "\\\\"},
+        {"x", 1, 1, ""},
+    };
+    for (const Case& c : cases)
+    {
+        char out[64];
+        memset(out, '#', sizeof out);
+        EscapeBytes(c.bytes, c.length, out, c.capacity);
+        EXPECT_STREQ(out, c.text) << c.text;
+    }
+    EXPECT_EQ(EscapedCapacity(258), 1033u);
+}
+
 TEST(TextHelpers, ByteStreamRoundTrip)
 {
     unsigned char buffer[64];

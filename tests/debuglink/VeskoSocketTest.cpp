@@ -32,6 +32,26 @@ void ExpectPacket(LoopbackPeer& peer, int length, int type, const std::string& c
     EXPECT_EQ(packet.contents, contents) << what;
 }
 
+// A fresh socket connected to a peer that sends it one packet: what it
+// logged on receipt, whether it stayed open and the peer's name it kept.
+struct Receipt
+{
+    std::string logged;
+    bool open;
+    std::string peerName;
+};
+
+Receipt ReceiveOne(int type, const std::string& contents)
+{
+    LoopbackPeer peer;
+    VeskoSocket socket;
+    if (!ConnectToPeer(socket, peer)) return {"(no connection)", false, ""};
+    StderrCapture capture;
+    if (!peer.WritePacket(static_cast<uint16_t>(type), contents) || !UpdateWhenReadable(socket))
+        return {"(nothing received)", socket.IsOpen(), ""};
+    return {capture.Text(), socket.IsOpen(), socket.GetPeerName() ? socket.GetPeerName() : ""};
+}
+
 // Packets that the socket itself sends between updates mark where each
 // stretch of updates ended, so the peer's stream shows in which update each
 // request went out.
@@ -133,17 +153,39 @@ TEST(VeskoSocket, UnknownPacketsAreDumpedWithoutReadingPastThem)
     };
     for (const Case& c : cases)
     {
-        LoopbackPeer peer;
-        VeskoSocket socket;
-        ASSERT_TRUE(ConnectToPeer(socket, peer));
-        StderrCapture capture;
-        ASSERT_TRUE(peer.WritePacket(static_cast<uint16_t>(c.type), c.contents));
-        ASSERT_TRUE(UpdateWhenReadable(socket));
-        EXPECT_EQ(capture.Text(), "VeskoSocket:  Unknown packet read!  Contents:\n Length: " +
+        Receipt receipt = ReceiveOne(c.type, c.contents);
+        EXPECT_EQ(receipt.logged, "VeskoSocket:  Unknown packet read!  Contents:\n Length: " +
                                       std::to_string(c.contents.size() + 6) + "\n Type: " + std::to_string(c.type) +
                                       "\n Contents: " + c.dumped + "\n");
-        EXPECT_TRUE(socket.IsOpen());
+        EXPECT_TRUE(receipt.open);
     }
+}
+
+// The peer's text went into the log raw: a line end in it forged whole log
+// lines, and terminal escape sequences passed through.
+TEST(VeskoSocket, ThePeersTextReachesTheLogWithItsUnprintableBytesEscaped)
+{
+    struct Case
+    {
+        int type;
+        std::string contents;
+        std::string printed;
+    } cases[] = {
+        {3, "Tool\nVeskoSocket:  forged line\x1b[2J", "Connecter has identified itself as Tool\\nVeskoSocket:  "
+                                                      "forged line\\x1b[2J\n"},
+        {3, "back\\slash\r\t", "Connecter has identified itself as back\\\\slash\\r\\t\n"},
+        {7, Bytes("a\x7f\xff\x9b" "b\0hidden", 12), "VeskoSocket:  Unknown packet read!  Contents:\n Length: 18\n"
+                                                  " Type: 7\n Contents: a\\x7f\\xff\\x9bb\n"},
+        // Every byte escaped at full length: nothing is cut off.
+        {3, std::string(258, '\x01'), "Connecter has identified itself as " + [] {
+             std::string all;
+             for (int i = 0; i < 258; i++) all += "\\x01";
+             return all;
+         }() + "\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ReceiveOne(c.type, c.contents).logged, c.printed);
+    // The name itself is kept as the peer sent it.
+    EXPECT_EQ(ReceiveOne(3, "A\nB").peerName, "A\nB");
 }
 
 TEST(VeskoSocket, PacketsAreRebuiltFromTheStream)

@@ -18,7 +18,7 @@ import sys
 import threading
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "core"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "engine"))
 from close_window import TITLE, find_window, sanitizer_preload  # noqa: E402
 from Xlib import X, display, protocol  # noqa: E402
 
@@ -71,7 +71,16 @@ class Game:
         """Closes the window as a window manager would; returns the whole
         error stream once the game has exited with 0."""
         disp = display.Display()
-        window = find_window(disp, TITLE, self.proc.pid)
+        # The title reaches the X server when the game next flushes its
+        # connection, at its first frame at the latest, which may come after
+        # the lines waited for: the plain build prints them that fast.
+        window = None
+        deadline = time.monotonic() + 60
+        while time.monotonic() < deadline and self.proc.poll() is None:
+            window = find_window(disp, TITLE, self.proc.pid)
+            if window:
+                break
+            time.sleep(0.2)
         if not window:
             self.fail("no window titled %r" % TITLE)
         wm_protocols = disp.intern_atom("WM_PROTOCOLS")

@@ -1,5 +1,5 @@
-#include "core/EngineRecord.h"
 #include "core/OptionsManager.h"
+#include "engine/EngineRecord.h"
 #include "graphics/DisplayManager.h"
 #include "graphics/Projection.h"
 #include "graphics/TextureSettings.h"

@@ -1,6 +1,6 @@
 #include "graphics/DrawFixture.h"
 
-#include "core/EngineRecord.h"
+#include "engine/EngineRecord.h"
 
 #include "graphics/GLEntryPoints.h"
 #include "graphics/Projection.h"

@@ -2,7 +2,7 @@
 // mixed, and, on every map of the real game, the same pixels with the cuts
 // as without them.
 #include "actors/PlayerTarrow.h"
-#include "core/EngineRecord.h"
+#include "engine/EngineRecord.h"
 #include "graphics/FillCuts.h"
 #include "graphics/RowBands.h"
 #include "support/Playthrough.h"

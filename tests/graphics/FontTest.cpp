@@ -2,6 +2,7 @@
 #include "graphics/Font.h"
 #include "graphics/FontGlyph.h"
 #include "graphics/Projection.h"
+#include "graphics/TextureSettings.h"
 #include "support/StderrCapture.h"
 
 #include <GL/gl.h>
@@ -107,6 +108,25 @@ TEST_F(FontTest, TrueTypeLineStandsOnItsBaseline)
     EXPECT_EQ(LitPixels(380, 260, 420, 283), 0);
     EXPECT_TRUE(Depths() == before);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// A font whose glyphs are huge (the picture fuzzer made one of glyphs 1952
+// pixels high, which asked for an atlas of 750 MB) gets no atlas taller than
+// the largest texture; its glyphs are drawn one by one all the same.
+TEST_F(FontTest, AnAtlasHigherThanTheLargestTextureIsNotMade)
+{
+    gMaxTextureSize = 16;
+    Font font;
+    StderrCapture capture;
+    font.LoadTrueType(kSystemFont, 0, 0);
+    std::string text = capture.Text();
+    EXPECT_NE(text.find("Cannot build a glyph atlas of 1024x"), std::string::npos) << text;
+    EXPECT_NE(text.find("higher than the largest texture the graphics driver holds (16)"), std::string::npos) << text;
+    ASSERT_TRUE(font.IsLoaded());
+    EXPECT_EQ(font.GetAtlasTexture(), 0u);
+    font.SetAlignMode(-1);
+    font.DrawText(100, 200, Font::kFlipRows, "HH");
+    EXPECT_GT(LitPixels(100, 150, 100 + font.GetTextWidth("HH"), 200), 500);
 }
 
 TEST_F(FontTest, ScalesAndBracketsLeaveTheMatrixAsFound)

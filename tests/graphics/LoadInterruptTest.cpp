@@ -1,4 +1,4 @@
-#include "core/EngineRecord.h"
+#include "engine/EngineRecord.h"
 #include "graphics/DrawFixture.h"
 #include "graphics/LoadInterrupt.h"
 #include "graphics/TextureSettings.h"

@@ -1,5 +1,6 @@
 #include "core/DebugPrint.h"
-#include "core/EngineRecord.h"
+#include "engine/EngineRecord.h"
+#include "graphics/DataLibraryAssetScript.h"
 #include "graphics/DrawFixture.h"
 #include "graphics/ImageData.h"
 #include "graphics/PaletteSwap.h"
@@ -15,6 +16,7 @@
 #include "support/TempDir.h"
 #include "world/LineartChunk.h"
 #include "world/LineartLevel.h"
+#include "world/LumpMapReader.h"
 #include "world/MapManager.h"
 
 #include <GL/gl.h>
@@ -39,8 +41,8 @@ void ReadEverything(VeskoLumpManager& lumps)
         const char* name = lumps.GetLumpName(i);
         delete lumps.LoadImageData(name);
         lumps.GetMapType(name);
-        LineartLevel* level = lumps.GetLineartLevel(name);
-        lumps.PrecacheLevel(level);
+        LineartLevel* level = GetLineartLevel(&lumps, name);
+        PrecacheLevel(&lumps, level);
         delete level;
     }
 }
@@ -97,6 +99,12 @@ TEST(LumpReaders, ToolRefusesBadRequestsClearly)
     EXPECT_EQ(RunVlfMake("out.vlf --chunk 0x5 --scripts .", &output), 2);
     EXPECT_EQ(RunVlfMake("out.vlf --bogus", &output), 2);
     EXPECT_NE(output.find("unknown option --bogus"), std::string::npos) << output;
+    // A script folder without a single .lua file below it.
+    mkdir("no-scripts", 0755);
+    mkdir("no-scripts/Sub", 0755);
+    WriteTextFile("no-scripts/Sub/Notes.txt", "not a script\n");
+    EXPECT_EQ(RunVlfMake("out.vlf --scripts no-scripts", &output), 1);
+    EXPECT_NE(output.find("vlfmake: the script folder no-scripts holds no .lua files"), std::string::npos) << output;
     struct stat info;
     EXPECT_NE(stat("out.vlf", &info), 0);
 }
@@ -113,9 +121,9 @@ TEST(LumpReaders, MapChunksAnswerSolidity)
     EXPECT_EQ(lumps.GetMapType("Pic"), -1);
 
     StderrCapture capture;
-    std::unique_ptr<LineartLevel> level(lumps.GetLineartLevel("AMapInfo"));
+    std::unique_ptr<LineartLevel> level(GetLineartLevel(&lumps, "AMapInfo"));
     ASSERT_TRUE(level);
-    lumps.PrecacheLevel(level.get());
+    PrecacheLevel(&lumps, level.get());
     // Every chunk has its back layer and mask; the missing front layers are
     // optional and not reported.
     EXPECT_EQ(capture.Text(), "");
@@ -162,6 +170,40 @@ TEST(LumpReaders, MapChunksAnswerSolidity)
     EXPECT_EQ(corner->GetMaskWidth(), 4u);
 }
 
+TEST(LumpReaders, ACollisionPixelIsSolidWhereOpaqueAndDark)
+{
+    TempDir dir;
+    dir.Enter();
+    struct Row
+    {
+        FixturePixel colour;
+        bool solid;
+    };
+    // Opaque means alpha 128 or more; dark means red + green + blue below 384.
+    const Row rows[] = {
+        {{0, 0, 0, 255}, true},        {{255, 255, 255, 255}, false}, {{127, 128, 128, 255}, true},
+        {{128, 128, 128, 255}, false}, {{255, 0, 0, 255}, true},      {{0, 0, 0, 128}, true},
+        {{0, 0, 0, 127}, false},       {{0, 0, 0, 0}, false},
+    };
+    const int n = static_cast<int>(sizeof rows / sizeof rows[0]);
+    ASSERT_TRUE(WritePng("back.png", n, 1, [](int, int) { return FixturePixel{90, 90, 90, 255}; }));
+    ASSERT_TRUE(WritePng("clip.png", n, 1, [&](int x, int) { return rows[x].colour; }));
+    std::string output;
+    ASSERT_EQ(RunVlfMake("map.vlf --map-back back.png --map-clip clip.png", &output), 0) << output;
+
+    VeskoLumpManager lumps;
+    lumps.Open("map.vlf");
+    std::unique_ptr<LineartLevel> level(GetLineartLevel(&lumps, "AMapInfo"));
+    ASSERT_TRUE(level);
+    PrecacheLevel(&lumps, level.get());
+    for (int x = 0; x < n; x++)
+    {
+        const FixturePixel& c = rows[x].colour;
+        EXPECT_EQ(level->IsSolidAt(x, 0), rows[x].solid)
+            << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ", alpha " << int(c.a);
+    }
+}
+
 TEST(LumpReaders, MissingChunkLumpsAreReported)
 {
     TempDir dir;
@@ -182,10 +224,10 @@ TEST(LumpReaders, MissingChunkLumpsAreReported)
     WriteWholeFile("missing.vlf", file.bytes);
     VeskoLumpManager lumps;
     lumps.Open("missing.vlf");
-    std::unique_ptr<LineartLevel> level(lumps.GetLineartLevel("AMapInfo"));
+    std::unique_ptr<LineartLevel> level(GetLineartLevel(&lumps, "AMapInfo"));
     ASSERT_TRUE(level);
     StderrCapture capture;
-    lumps.PrecacheLevel(level.get());
+    PrecacheLevel(&lumps, level.get());
     EXPECT_EQ(capture.Text(), "Error in VLF file\n[Fail ClipLump] Clip002001 Not found.\n");
     LineartChunk* chunk = level->GetChunk(2, 1);
     ASSERT_TRUE(chunk);
@@ -199,8 +241,8 @@ TEST(LumpReaders, MissingChunkLumpsAreReported)
     int stackSize = DebugStackSize();
     StderrCapture nested;
     DebugPushPrint(true, "Loading the map\n");
-    std::unique_ptr<LineartLevel> again(lumps.GetLineartLevel("AMapInfo"));
-    lumps.PrecacheLevel(again.get());
+    std::unique_ptr<LineartLevel> again(GetLineartLevel(&lumps, "AMapInfo"));
+    PrecacheLevel(&lumps, again.get());
     DebugPopState();
     EXPECT_EQ(nested.Text(), "Loading the map\n Error in VLF file\n [Fail ClipLump] Clip002001 Not found.\n");
     EXPECT_EQ(DebugStackSize(), stackSize);
@@ -216,9 +258,9 @@ TEST(LumpReaders, RecordsKeepTheirDataAfterTheFileCloses)
     ASSERT_FALSE(Fixture().bytes.empty());
     VeskoLumpManager lumps;
     lumps.Open("fixture.vlf");
-    std::unique_ptr<LineartLevel> level(lumps.GetLineartLevel("AMapInfo"));
+    std::unique_ptr<LineartLevel> level(GetLineartLevel(&lumps, "AMapInfo"));
     ASSERT_TRUE(level);
-    lumps.PrecacheLevel(level.get());
+    PrecacheLevel(&lumps, level.get());
     std::unique_ptr<ImageData> pic(lumps.LoadImageData("Pic"));
     ASSERT_TRUE(pic);
     lumps.Close();
@@ -310,14 +352,14 @@ TEST(LumpReaders, DamagedFieldsAreRefused)
         bool handedOver = false;
         if (std::string(c.lump) == "AMapInfo")
         {
-            LineartLevel* level = lumps.GetLineartLevel(c.lump);
+            LineartLevel* level = GetLineartLevel(&lumps, c.lump);
             handedOver = level != nullptr;
             delete level;
         }
         else if (std::string(c.lump) == "Clip000000")
         {
             LineartChunk chunk;
-            lumps.LoadClipLump(&chunk, c.lump);
+            LoadClipLump(&lumps, &chunk, c.lump);
             handedOver = chunk.GetMaskWidth() != 0;
         }
         else if (std::string(c.lump) == "Hello.lua")
@@ -547,6 +589,7 @@ protected:
         if (!GetEngineRecord()->lumpManager) GetEngineRecord()->lumpManager = new VeskoLumpManager();
         RegisterLumpFileScriptFunctions(L());
         RegisterDataLibraryScriptFunctions(L());
+        RegisterDataLibraryAssetScriptFunctions(L());
     }
     TempDir dir;
 };

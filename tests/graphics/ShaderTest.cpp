@@ -1,5 +1,5 @@
-#include "core/EngineRecord.h"
 #include "core/NamedList.h"
+#include "engine/EngineRecord.h"
 #include "graphics/DisplayManager.h"
 #include "graphics/DrawFixture.h"
 #include "graphics/GLEntryPoints.h"
@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -168,8 +169,17 @@ TEST(ReadTextFile, WholeFilesOrNothing)
     EXPECT_EQ(std::string(text).find("#version"), 0u);
     free(text);
     EXPECT_EQ(ReadTextFile(nullptr), nullptr);
-    EXPECT_EQ(ReadTextFile("NoSuchFile.txt"), nullptr);
+    const char* why = nullptr;
+    EXPECT_EQ(ReadTextFile("NoSuchFile.txt", &why), nullptr);
+    EXPECT_STREQ(why, "No such file or directory");
     FILE* empty = fopen("Empty.txt", "w");
     fclose(empty);
-    EXPECT_EQ(ReadTextFile("Empty.txt"), nullptr);
+    EXPECT_EQ(ReadTextFile("Empty.txt", &why), nullptr);
+    EXPECT_STREQ(why, "the file is empty");
+    // A folder opens for reading and seeks to an end as far as a long
+    // reaches; it is refused before anything is allocated for it.
+    TempDir dir;
+    ASSERT_EQ(mkdir(dir.File("Folder.vert").c_str(), 0755), 0);
+    EXPECT_EQ(ReadTextFile(dir.File("Folder.vert").c_str(), &why), nullptr);
+    EXPECT_STREQ(why, "Is a directory");
 }

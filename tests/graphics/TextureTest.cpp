@@ -3,7 +3,9 @@
 #include "graphics/Texture.h"
 #include "graphics/TextureSettings.h"
 #include "graphics/TextureUpload.h"
+#include "support/PngWriter.h"
 #include "support/StderrCapture.h"
+#include "support/TempDir.h"
 
 #include <GL/gl.h>
 #include <cstdlib>
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
 
 namespace
 {
@@ -67,6 +70,16 @@ TEST_F(TextureTest, DrawsUprightMirroredAndTrimmed)
     EXPECT_TRUE(PixelIs(326, 200, 255, 255, 255));
     EXPECT_TRUE(PixelIs(304, 200, 0, 0, 0));
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    // An IMAGE lump can give the most negative trim offset: the mirrored
+    // origin is worked out without overflowing (found by the picture fuzzer)
+    // and the picture lands far outside the window.
+    texture.SetOffset(INT_MIN, INT_MIN);
+    glClear(GL_COLOR_BUFFER_BIT);
+    for (int flags = 0; flags < 4; flags++) texture.DrawFlipped(0, 0, flags);
+    texture.PushOffset();
+    texture.PopOffset();
+    EXPECT_TRUE(PixelIs(0, 0, 0, 0, 0));
 }
 
 TEST_F(TextureTest, ListsCompileOnFirstUseOfEachMirrorCombination)
@@ -135,57 +148,108 @@ TEST_F(TextureTest, RgbaAndDxt1UploadsAndTheirRefusals)
 
 TEST_F(TextureTest, OversizeImageFileIsTiledAndDrawnUpright)
 {
-    // 6 by 5 pixels, each coloured by its place: red 40 per column, green
-    // 40 per row; with the limit forced to 4 it becomes 2 by 2 tiles.
-    const int w = 6, h = 5;
-    unsigned char pixels[w * h * 4];
-    for (int y = 0; y < h; y++)
-        for (int x = 0; x < w; x++)
+    // With the limit forced to 4, pictures with a side past it and no more
+    // pixels than one 4 by 4 texture: 8 by 2 becomes 2 by 1 tiles, 2 by 8
+    // 1 by 2 tiles. Each pixel is coloured by its place: red 30 per column,
+    // green 30 per row.
+    struct Shape
+    {
+        int w, h, columns, rows;
+    } shapes[] = {{8, 2, 2, 1}, {2, 8, 1, 2}};
+    for (const Shape& shape : shapes)
+    {
+        const int w = shape.w, h = shape.h;
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        unsigned char pixels[16 * 4];
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < w; x++)
+            {
+                unsigned char* p = pixels + (y * w + x) * 4;
+                p[0] = static_cast<unsigned char>(30 * x);
+                p[1] = static_cast<unsigned char>(30 * y);
+                p[2] = 100;
+                p[3] = 255;
+            }
+        ASSERT_TRUE(WritePng("Tiled.png", pixels, w, h));
+        gMaxTextureSize = 4;
+        gHookCalls = 0;
+        TextureUploadHook = CountHook;
+
+        Texture texture;
         {
-            unsigned char* p = pixels + (y * w + x) * 4;
-            p[0] = static_cast<unsigned char>(40 * x);
-            p[1] = static_cast<unsigned char>(40 * y);
-            p[2] = 100;
-            p[3] = 255;
+            StderrCapture capture;
+            texture.LoadFromFile("Tiled.png");
+            std::string sizes = " Sizes were " + std::to_string(shape.columns) + "x" + std::to_string(shape.rows) +
+                                " textures\n";
+            EXPECT_NE(capture.Text().find("Detected multi-texture in 0 Tiled.png\n" + sizes), std::string::npos);
         }
-    ASSERT_TRUE(WritePng("Tiled.png", pixels, w, h));
+        ASSERT_TRUE(texture.IsTiled());
+        EXPECT_EQ(texture.GetTileColumns(), shape.columns);
+        EXPECT_EQ(texture.GetTileRows(), shape.rows);
+        EXPECT_EQ(texture.GetWidth(), w);
+        EXPECT_EQ(texture.GetHeight(), h);
+        EXPECT_EQ(gHookCalls, 2);
+        EXPECT_FALSE(gPendingTiles.pending);
+
+        glClear(GL_COLOR_BUFFER_BIT);
+        texture.DrawFlipped(300, 100, 3);  // flags do not apply to tiles
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < w; x++)
+                EXPECT_TRUE(PixelIs(300 + x, 100 + y, 30 * x, 30 * y, 100)) << x << "," << y;
+        EXPECT_TRUE(PixelIs(300 + w, 100, 0, 0, 0));
+
+        // Tiles an earlier upload left pending are never adopted by a later
+        // load that fails.
+        {
+            StderrCapture quiet;
+            EXPECT_EQ(CreateTexture(pixels, w, h), 0u);
+        }
+        EXPECT_TRUE(gPendingTiles.pending);
+        Texture missing;
+        missing.LoadFromFile("NoSuchFile.png");
+        EXPECT_FALSE(missing.IsTiled());
+        EXPECT_EQ(missing.GetWidth(), 0);
+        EXPECT_FALSE(gPendingTiles.pending);
+    }
+}
+
+// A picture with more pixels than one texture of the largest size holds is
+// refused with one line naming it: a PNG from its header, before it is
+// decoded (a small file can hold a picture of gigabytes), other formats
+// once decoded, before their pixels are copied.
+TEST_F(TextureTest, PicturesLargerThanTheLargestTextureAreRefused)
+{
+    TempDir dir;
+    dir.Enter();
     gMaxTextureSize = 4;
-    gHookCalls = 0;
-    TextureUploadHook = CountHook;
-
-    Texture texture;
+    auto grey = [](int, int) { return FixturePixel{80, 80, 80, 255}; };
+    struct Case
     {
+        const char* file;
+        int w, h;
+        bool loads;
+    } cases[] = {
+        {"Fits.png", 4, 4, true},     {"Strip.png", 16, 1, true},   {"Wide.png", 17, 1, false},
+        {"Square.png", 5, 5, false},  {"Square.bmp", 5, 5, false},  {"Tall.bmp", 1, 17, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        ASSERT_TRUE(WritePng(c.file, c.w, c.h, grey));
         StderrCapture capture;
-        texture.LoadFromFile("Tiled.png");
-        EXPECT_NE(capture.Text().find("Detected multi-texture in 0 Tiled.png\n Sizes were 2x2 textures\n"),
-                  std::string::npos);
+        Texture texture;
+        texture.LoadFromFile(c.file);
+        std::string text = capture.Text();
+        EXPECT_EQ(texture.GetWidth(), c.loads ? c.w : 0);
+        const std::string refusal = "Cannot load the picture " + std::string(c.file) + ": it is " +
+                                    std::to_string(c.w) + " by " + std::to_string(c.h) +
+                                    " pixels, more than the 16 pixels of the largest texture the graphics driver "
+                                    "holds\n";
+        EXPECT_EQ(text.find(refusal) != std::string::npos, !c.loads) << text;
     }
-    ASSERT_TRUE(texture.IsTiled());
-    EXPECT_EQ(texture.GetTileColumns(), 2);
-    EXPECT_EQ(texture.GetTileRows(), 2);
-    EXPECT_EQ(texture.GetWidth(), 6);
-    EXPECT_EQ(texture.GetHeight(), 5);
-    EXPECT_EQ(gHookCalls, 4);
-    EXPECT_FALSE(gPendingTiles.pending);
-
-    texture.DrawFlipped(300, 100, 3);  // flags do not apply to tiles
-    for (int y = 0; y < h; y++)
-        for (int x = 0; x < w; x++)
-            EXPECT_TRUE(PixelIs(300 + x, 100 + y, 40 * x, 40 * y, 100));
-    EXPECT_TRUE(PixelIs(306, 100, 0, 0, 0));
-
-    // Tiles an earlier upload left pending are never adopted by a later
-    // load that fails.
-    {
-        StderrCapture quiet;
-        EXPECT_EQ(CreateTexture(pixels, w, h), 0u);
-    }
-    EXPECT_TRUE(gPendingTiles.pending);
-    Texture missing;
-    missing.LoadFromFile("NoSuchFile.png");
-    EXPECT_FALSE(missing.IsTiled());
-    EXPECT_EQ(missing.GetWidth(), 0);
-    EXPECT_FALSE(gPendingTiles.pending);
+    EXPECT_TRUE(PictureFits(4, 4));
+    EXPECT_FALSE(PictureFits(0, 4));
+    EXPECT_FALSE(PictureFits(4294967295LL, 4294967295LL));
 }
 
 TEST_F(TextureTest, CompressedDataIsNeverTiled)

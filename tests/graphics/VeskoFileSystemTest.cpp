@@ -1,8 +1,8 @@
 #include "graphics/VeskoFileSystem.h"
 #include "graphics/VeskoFileSystemScript.h"
 
-#include "core/EngineRecord.h"
 #include "core/NamedList.h"
+#include "engine/EngineRecord.h"
 #include "support/EngineFixture.h"
 #include "support/LumpFixtures.h"
 #include "support/StderrCapture.h"

@@ -1,7 +1,7 @@
 #include "graphics/VeskoLumpManager.h"
 #include "graphics/VeskoLumpManagerScript.h"
 
-#include "core/EngineRecord.h"
+#include "engine/EngineRecord.h"
 #include "support/LumpFixtures.h"
 #include "support/StderrCapture.h"
 #include "support/TempDir.h"

@@ -1,5 +1,5 @@
-#include "core/EngineRecord.h"
 #include "core/OptionsManager.h"
+#include "engine/EngineRecord.h"
 #include "graphics/Viewport.h"
 #include "support/EngineFixture.h"
 

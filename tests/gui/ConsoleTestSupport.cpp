@@ -1,7 +1,7 @@
 #include "gui/ConsoleTestSupport.h"
 
 #include "core/ControlManager.h"
-#include "core/EngineRecord.h"
+#include "engine/EngineRecord.h"
 #include "gui/GUIManager.h"
 
 void ConsoleTest::SetUp()

@@ -1,6 +1,6 @@
 // The GUI button: clicks, looks, sheet frames, blocking, hit areas and the
 // executors it owns or borrows.
-#include "core/EngineRecord.h"
+#include "engine/EngineRecord.h"
 #include "gui/GUIButton.h"
 #include "gui/GUIManager.h"
 #include "gui/GUIScrollBarH.h"

@@ -3,7 +3,7 @@
 // (over a window) the frame and the rows read back from the back buffer.
 #include "actors/PlayerTarrow.h"
 #include "core/ControlManager.h"
-#include "core/EngineRecord.h"
+#include "engine/EngineRecord.h"
 #include "graphics/Font.h"
 #include "gui/ConsoleTestSupport.h"
 #include "gui/GUIConsole.h"

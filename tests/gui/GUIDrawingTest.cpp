@@ -2,7 +2,7 @@
 // overlap order, hidden parents, alpha, the button's looks, a knob over its
 // track and the screen fade.
 #include "core/ControlManager.h"
-#include "core/EngineRecord.h"
+#include "engine/EngineRecord.h"
 #include "graphics/Texture.h"
 #include "gui/GUIButton.h"
 #include "gui/GUIImage.h"

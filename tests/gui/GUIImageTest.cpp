@@ -1,6 +1,6 @@
 // GUI images: the frame animation, the delayed swap, the sizes they take,
 // and what a path must hold to be taken as an image; the owner-drawn image.
-#include "core/EngineRecord.h"
+#include "engine/EngineRecord.h"
 #include "graphics/Texture.h"
 #include "gui/GUIImage.h"
 #include "gui/GUIManager.h"

@@ -1,7 +1,7 @@
 // The GUI manager: dispatch order, lookup, reordering, the modal stack and
 // input blocking, the screen fade, the animations and the listings.
-#include "core/EngineRecord.h"
 #include "core/NamedList.h"
+#include "engine/EngineRecord.h"
 #include "gui/GUIAnimation.h"
 #include "gui/GUIManager.h"
 #include "gui/GUITestSupport.h"

@@ -1,7 +1,7 @@
 // The dialogue box in the whole game: its frame of nine pieces cut from one
 // picture, its rows of text, and pictures that are missing, of another kind
 // or destroyed by a script.
-#include "core/EngineRecord.h"
+#include "engine/EngineRecord.h"
 #include "graphics/Font.h"
 #include "gui/GUIImage.h"
 #include "gui/GUIManager.h"

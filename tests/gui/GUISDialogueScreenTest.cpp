@@ -5,7 +5,7 @@
 #include "audio/AudioPackage.h"
 #include "audio/RecordingAudioDevice.h"
 #include "core/ControlManager.h"
-#include "core/EngineRecord.h"
+#include "engine/EngineRecord.h"
 #include "gui/GUIManager.h"
 #include "gui/GUISDialogueScreen.h"
 #include "gui/GUITestSupport.h"

@@ -2,8 +2,8 @@
 // values and read back from the back buffer; missing, foreign and destroyed
 // pictures left out; GUISFM_SetVisible; and the HUD in the whole game.
 #include "actors/PlayerTarrow.h"
-#include "core/EngineRecord.h"
-#include "core/Gears.h"
+#include "engine/EngineRecord.h"
+#include "engine/Gears.h"
 #include "graphics/Texture.h"
 #include "graphics/VeskoAnimation.h"
 #include "gui/GUIManager.h"

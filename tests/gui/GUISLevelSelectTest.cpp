@@ -2,22 +2,24 @@
 // faded, the title and options menus in story mode and with "-levelselect",
 // the level list made from "Data/Maps/", and what each page draws.
 #include "audio/AudioManager.h"
-#include "core/EngineRecord.h"
-#include "core/Gears.h"
+#include "engine/EngineRecord.h"
+#include "engine/Gears.h"
 #include "graphics/DisplayManager.h"
 #include "gui/GUIButton.h"
+#include "gui/GUIExec_ShowHideObject.h"
 #include "gui/GUIManager.h"
 #include "gui/GUISLevelSelect.h"
 #include "gui/GUITextLine.h"
 #include "gui/ScreenGameSupport.h"
+#include "support/FifoGuard.h"
 #include "world/MapManager.h"
 #include "world/RootExecutor.h"
 #include "world/TransitionManager.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <utility>
@@ -41,14 +43,7 @@ protected:
         for (const std::string& name : names) Write("Data/Maps/" + name, "");
     }
 
-    void WriteMap(const std::string& name)
-    {
-        ASSERT_TRUE(WritePicture("back.png", 16, 16, [](int, int) { return FixturePixel{90, 90, 90, 255}; }));
-        ASSERT_TRUE(WritePicture("clip.png", 16, 16, [](int, int) { return FixturePixel{255, 255, 255, 255}; }));
-        mkdir((Folder() + "/Data").c_str(), 0755);
-        mkdir((Folder() + "/Data/Maps").c_str(), 0755);
-        ASSERT_TRUE(MakeLumpFile("Data/Maps/" + name + ".vlf --map-back back.png --map-clip clip.png --chunk 8x8"));
-    }
+    void WriteMap(const std::string& name) { ASSERT_TRUE(MakeSolidMap(name)); }
 
     void Startup(const std::string& more = "")
     {
@@ -93,6 +88,22 @@ protected:
         return cause && cause->GetMap() ? cause->GetMap() : "(no map)";
     }
 
+    // The volume of the last slide the sound output was asked for since the
+    // mark; -1 when there was none.
+    float LastMusicSlide() const
+    {
+        float last = -1.0f;
+        for (size_t i = mark; i < device.calls.size(); i++)
+        {
+            unsigned channel = 0, milliseconds = 0;
+            char attribute[32];
+            float value = 0.0f;
+            if (sscanf(device.calls[i].c_str(), "Slide %u %31s %g %u", &channel, attribute, &value, &milliseconds) == 4)
+                last = value;
+        }
+        return last;
+    }
+
     GUISLevelSelect* select = nullptr;
 };
 }
@@ -133,18 +144,23 @@ TEST_F(LevelSelectTest, ASplashPageLasts61EventsAndAClickCountsTwice)
 
 TEST_F(LevelSelectTest, TheListTakesItsRowsOnceFromTheMapFolder)
 {
-    // In strcmp order of the paths: capitals first, a folder before what it
-    // holds. A four-character extension is cut; "TallyScreen" never shows.
-    WriteMaps({"A.vlf", "B.lua.vlf", "Sub/C.vlf", "TallyScreen.vlf", "abc"});
+    // In strcmp order of the paths: capitals first, what a folder holds. A
+    // four-character extension is cut; "TallyScreen" never shows. Only
+    // regular files are rows: neither a folder (one named like a map gave
+    // a row without a name) nor a named pipe.
+    WriteMaps({"A.vlf", "B.lua.vlf", "Sub/C.vlf", "TallyScreen.vlf", "abc", "Forest1.vlf/Inside/"});
+    FifoGuard pipes;
+    ASSERT_TRUE(pipes.Make("Data/Maps/Pipe.vlf"));
     Startup();
     ASSERT_TRUE(BootGame());
-    Texts want = {"A", "B.lua", "", "C", "abc"};
+    Texts want = {"A", "B.lua", "C", "abc"};
     want.resize(GUISLevelSelect::kRowCount, " ");
     EXPECT_EQ(RowTexts(), want);
-    EXPECT_EQ(select->GetLevelCount(), 5);
+    EXPECT_EQ(select->GetLevelCount(), 4);
+    EXPECT_EQ(pipes.ReadersLetGo(), 0);
     for (int i = 0; i < GUISLevelSelect::kRowCount; i++)
     {
-        bool level = i < 5;
+        bool level = i < 4;
         EXPECT_EQ(select->GetRowButton(i)->GetOwnVisible(), level) << i;
         const char* map = select->GetRowMap(i)->GetMap();
         if (level) EXPECT_STREQ(map, want[i].c_str()) << i;
@@ -566,4 +582,89 @@ TEST_F(LevelSelectTest, WithTheListAndOneMapZAtTheTitleStartsIt)
     ASSERT_EQ(GetEngineRecord()->renderHandler, GameGear_Render);
     ASSERT_NE(GetMapManager()->GetMapName(), nullptr);
     EXPECT_STREQ(GetMapManager()->GetMapName(), "Only");
+}
+
+// A map that did not load left the game gear running with no level and no
+// way out but closing the window. The choice goes back to where it was made,
+// with the failure in the log: the level list, or the title in story mode
+// and when the list holds one level only (it would start that one again).
+TEST_F(LevelSelectTest, AMapThatFailsToLoadGoesBackToWhereItWasChosen)
+{
+    struct Case
+    {
+        const char* what;
+        bool story;
+        Texts goodMaps;
+        Texts emptyMaps;  // files of no bytes
+        int clickY;       // window row of the failing map's row; 0: Z at the title
+        int page;
+    } cases[] = {
+        {"level list", false, {"Alpha"}, {"Forest1.vlf"}, 66, 4},
+        {"story mode", true, {"TestRoom"}, {"Tutorial.vlf"}, 0, 3},
+        {"one level in the list", false, {}, {"Forest1.vlf", "TallyScreen.vlf"}, 0, 3},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        for (const std::string& name : c.goodMaps) WriteMap(name);
+        WriteMaps(c.emptyMaps);
+        Startup();
+        ASSERT_TRUE(BootGame(c.story ? std::vector<std::string>{} : std::vector<std::string>{"-levelselect"}));
+        EngineRecord* e = GetEngineRecord();
+        Tick(kEventsToMenu);
+        Key(ALLEGRO_KEY_Z);
+        if (c.clickY)
+        {
+            ASSERT_EQ(select->GetPage(), 4);
+            ASSERT_TRUE(Frame());
+            Click(200, c.clickY);
+        }
+        std::string failed = c.story ? "Tutorial" : "Forest1";
+        ASSERT_EQ(TransitionMap(), failed);
+        NewErrorLines();
+        Mark();
+        // Through the fade out, the load and the fade in.
+        for (int i = 0; i < 60 && GetTransitionManager()->GetState() != TRANSITION_IDLE; i++) ASSERT_TRUE(Frame());
+        EXPECT_EQ(GetTransitionManager()->GetState(), TRANSITION_IDLE);
+        EXPECT_EQ(e->renderHandler, LevelSelectGear_Render);
+        EXPECT_FALSE(GetMapManager()->IsLevelLoaded());
+        EXPECT_TRUE(select->IsVisible());
+        EXPECT_EQ(select->GetPage(), c.page);
+        // The title music, faded out by the choice, fades in again.
+        AudioManager* audio = GetAudioManager();
+        EXPECT_EQ(audio->GetCurrentMusic(), audio->FindMusic("TitleTheme"));
+        EXPECT_GT(LastMusicSlide(), 0.0f);
+        std::vector<std::string> lines = NewErrorLines();
+        auto at = std::find(lines.begin(), lines.end(), "Executed any to level " + failed);
+        ASSERT_NE(at, lines.end());
+        const std::string path = "Data/Maps/" + failed + ".vlf";
+        auto namesTheFile = [&](const std::string& line) {
+            return line.find("damaged lump file " + path) != std::string::npos;
+        };
+        EXPECT_NE(std::find_if(at, lines.end(), namesTheFile), lines.end());
+        EXPECT_NE(std::find(at, lines.end(), "[LoadMapFile] Failed, file i/o error."), lines.end());
+    }
+
+    // From the list, another row then loads as ever: the first row's button
+    // spans (10, 10) to (110, 16), under window row 43.
+    TearDown();
+    SetUp();
+    WriteMap("Alpha");
+    WriteMaps({"Forest1.vlf"});
+    Startup();
+    ASSERT_TRUE(BootGame({"-levelselect"}));
+    Tick(kEventsToMenu);
+    Key(ALLEGRO_KEY_Z);
+    ASSERT_TRUE(Frame());
+    Click(200, 66);
+    for (int i = 0; i < 60 && GetTransitionManager()->GetState() != TRANSITION_IDLE; i++) ASSERT_TRUE(Frame());
+    ASSERT_EQ(select->GetPage(), 4);
+    Click(200, 43);
+    ASSERT_EQ(TransitionMap(), "Alpha");
+    for (int i = 0; i < 32 && GetEngineRecord()->renderHandler != GameGear_Render; i++) ASSERT_TRUE(Frame());
+    EXPECT_EQ(GetEngineRecord()->renderHandler, GameGear_Render);
+    EXPECT_STREQ(GetMapManager()->GetMapName(), "Alpha");
+    EXPECT_TRUE(GetMapManager()->IsLevelLoaded());
 }

@@ -1,6 +1,6 @@
 // The scroll bars: drags, values, the executors they trigger, own or borrow,
 // and the vertical bar's factor.
-#include "core/EngineRecord.h"
+#include "engine/EngineRecord.h"
 #include "gui/GUIManager.h"
 #include "gui/GUIScrollBarH.h"
 #include "gui/GUIScrollBarV.h"

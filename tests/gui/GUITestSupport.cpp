@@ -1,7 +1,7 @@
 #include "gui/GUITestSupport.h"
 
 #include "core/ControlManager.h"
-#include "core/EngineRecord.h"
+#include "engine/EngineRecord.h"
 #include "graphics/Texture.h"
 #include "gui/GUIManager.h"
 

@@ -1,7 +1,7 @@
 // The GUI text line: its text and numbers, the exclusive alignment flags,
 // and (over a window) the cached list, the baseline, the centring and the
 // opaque white of its drawing.
-#include "core/EngineRecord.h"
+#include "engine/EngineRecord.h"
 #include "graphics/Font.h"
 #include "gui/GUIManager.h"
 #include "gui/GUITestSupport.h"

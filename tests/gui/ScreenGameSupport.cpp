@@ -61,20 +61,7 @@ FixturePixel ScreenGameTest::LogicalPixel(int x, int y) const
 
 int ScreenGameTest::LitPixels(int x0, int y0, int x1, int y1) const
 {
-    const Viewport& v = GetViewport();
-    int top = FrameHeight() - v.y - v.height;
-    int wx0 = v.x + x0 * v.width / 240, wx1 = v.x + x1 * v.width / 240;
-    int wy0 = top + y0 * v.height / 180, wy1 = top + y1 * v.height / 180;
-    int lit = 0;
-    for (int y = wy0; y < wy1; y++)
-    {
-        for (int x = wx0; x < wx1; x++)
-        {
-            FixturePixel p = PixelAt(x, y);
-            if (p.r + p.g + p.b > 300) lit++;
-        }
-    }
-    return lit;
+    return CountLogicalPixels(x0, y0, x1, y1, [](FixturePixel p) { return p.r + p.g + p.b > 300; });
 }
 
 bool IsBlack(FixturePixel p)

@@ -1,6 +1,6 @@
-#include "core/EngineRecord.h"
 #include "core/NamedList.h"
 #include "core/RootObject.h"
+#include "engine/EngineRecord.h"
 #include "scripting/DataLibrary.h"
 #include "support/StderrCapture.h"
 #include "support/TempDir.h"

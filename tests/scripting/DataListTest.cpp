@@ -1,5 +1,5 @@
-#include "core/EngineRecord.h"
 #include "core/NamedList.h"
+#include "engine/EngineRecord.h"
 #include "scripting/DataLibrary.h"
 #include "scripting/DataList.h"
 #include "scripting/DataListScript.h"

@@ -1,6 +1,6 @@
 #include "core/ConsoleCommandRegistry.h"
-#include "core/EngineRecord.h"
 #include "core/TextHelpers.h"
+#include "engine/EngineRecord.h"
 #include "scripting/LuaManager.h"
 #include "scripting/ScriptHelpers.h"
 #include "support/ScriptFixture.h"

@@ -2,14 +2,15 @@
 // messages on the error stream, the neutral results, and which messages the
 // silence flag mutes (the shared ones) and which it does not (own texts).
 #include "actors/DamageZone.h"
+#include "actors/PlayerTarrow.h"
 #include "actors/MovingPlatform.h"
 #include "actors/Platform.h"
 #include "actors/ZoneTrigger.h"
 #include "core/ControlManager.h"
-#include "core/EngineRecord.h"
 #include "core/OptionsManager.h"
 #include "core/RootObject.h"
-#include "core/Startup.h"
+#include "engine/EngineRecord.h"
+#include "engine/Startup.h"
 #include "scripting/DataLibrary.h"
 #include "scripting/DataList.h"
 #include "scripting/DataListScript.h"
@@ -288,14 +289,14 @@ TEST_F(ScriptFamiliesTest, WrongTargetsNamesAndLetters)
     for (const Case& c : names) Check(c);
 }
 
-TEST_F(ScriptFamiliesTest, ActorFamiliesCountFirstAndCheckTheObjectsRealClass)
+TEST_F(ScriptFamiliesTest, ActorFamiliesCheckInTheirOrderAndLookAtTheObjectsRealClass)
 {
     const char* const wrongType = ": Failed, rActiveObject was wrong type, or NULL.\n";
     auto wrong = [wrongType](const char* name) { return std::string(name) + wrongType; };
     auto list = [](const char* name) { return std::string(name) + ": Failed, invalid argument list\n"; };
     const std::string messages[] = {
         list("Platform_Create"), list("MovingPlatform_Create"), list("MovingPlatform_AddNode"),
-        list("Platform_GetProperty"), list("ZoneTrigger_Create"), list("ZoneTrigger_GetProperty"),
+        wrong("Platform_GetProperty"), list("ZoneTrigger_Create"), wrong("ZoneTrigger_GetProperty"),
         list("Create_SpawnPoint"), list("Create_WarpZone"), list("Create_WaterZone"),
         list("Skitterling_SetBatFlag"), list("Spider_SetDiamondFlag"), wrong("Platform_SetProperty"),
     };
@@ -305,17 +306,17 @@ TEST_F(ScriptFamiliesTest, ActorFamiliesCountFirstAndCheckTheObjectsRealClass)
         {"r = MovingPlatform_Create() DL_PopActiveEntity()", messages[1].c_str(), "<nil>", true},
         {"r = MovingPlatform_AddNode(1)", messages[2].c_str(), "<nil>", true},
         {"r = MovingPlatform_AddNode(1, 2, 3)", messages[2].c_str(), "<nil>", true},
-        {"r = Platform_GetProperty()", messages[3].c_str(), "<nil>", true},
         {"r = ZoneTrigger_Create('a', 1, 2, 3, 4) DL_PopActiveEntity()", messages[4].c_str(), "<nil>", true},
         {"r = ZoneTrigger_Create('a', 1, 2, 3, 4, 's', 7) DL_PopActiveEntity()", messages[4].c_str(), "<nil>", true},
-        {"r = ZoneTrigger_GetProperty()", messages[5].c_str(), "<nil>", true},
         {"r = Create_SpawnPoint('a', 1, 2)", messages[6].c_str(), "<nil>", true},
         {"r = Create_WarpZone('a', 1, 2, 3, 4)", messages[7].c_str(), "<nil>", true},
         {"r = Create_WaterZone('a', 1, 2, 3)", messages[8].c_str(), "<nil>", true},
         {"r = Skitterling_SetBatFlag()", messages[9].c_str(), "<nil>", true},
         {"r = Spider_SetDiamondFlag()", messages[10].c_str(), "<nil>", true},
-        // The object is looked at before the count.
+        // The property functions look at the object before the count.
         {"r = Platform_SetProperty()", messages[11].c_str(), "<nil>", true},
+        {"r = Platform_GetProperty()", messages[3].c_str(), "<nil>", true},
+        {"r = ZoneTrigger_GetProperty()", messages[5].c_str(), "<nil>", true},
     };
     for (const Case& c : counts) Check(c);
 
@@ -355,6 +356,12 @@ TEST_F(ScriptFamiliesTest, ActorFamiliesCountFirstAndCheckTheObjectsRealClass)
         Check({"r = MovingPlatform_AddNode(1, 2)", t.moving ? "" : nodeWrong.c_str(), "<nil>", !t.moving});
         Check({"r = ZoneTrigger_GetProperty('IsFirstTrigger')", t.zone ? "" : firstWrong.c_str(),
                t.zone ? "true" : "<nil>", !t.zone});
+        // Without arguments: the count fails only on an object of the kind.
+        const std::string platformCount = list("Platform_SetProperty"), atopCount = list("Platform_GetProperty"),
+                          firstCount = list("ZoneTrigger_GetProperty");
+        Check({"r = Platform_SetProperty()", (t.platform ? platformCount : platformWrong).c_str(), "<nil>", true});
+        Check({"r = Platform_GetProperty()", (t.platform ? atopCount : atopWrong).c_str(), "<nil>", true});
+        Check({"r = ZoneTrigger_GetProperty()", (t.zone ? firstCount : firstWrong).c_str(), "<nil>", true});
     }
     EXPECT_EQ(moving->GetNodeCount(), 2);
 

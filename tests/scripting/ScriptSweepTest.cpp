@@ -3,9 +3,9 @@
 // sanitizers watch for crashes, undefined behaviour and leaks. The sweep
 // finds the functions itself, so each new family joins it by registering.
 #include "core/DebugPrint.h"
-#include "core/EngineRecord.h"
 #include "core/NamedList.h"
-#include "core/Startup.h"
+#include "engine/EngineRecord.h"
+#include "engine/Startup.h"
 #include "gui/GUIConsole.h"
 #include "gui/GUIManager.h"
 #include "gui/VirtualConsoleScript.h"

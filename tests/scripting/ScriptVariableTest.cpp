@@ -1,6 +1,6 @@
-#include "core/EngineRecord.h"
 #include "core/RootObject.h"
-#include "core/Startup.h"
+#include "engine/EngineRecord.h"
+#include "engine/Startup.h"
 #include "scripting/DataLibrary.h"
 #include "scripting/DataLibraryScript.h"
 #include "scripting/ScriptVariable.h"

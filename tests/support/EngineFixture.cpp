@@ -1,9 +1,9 @@
 #include "support/EngineFixture.h"
 
-#include "core/EngineRecord.h"
 #include "core/OptionsManager.h"
-#include "core/ProcessState.h"
-#include "core/Startup.h"
+#include "engine/EngineRecord.h"
+#include "engine/ProcessState.h"
+#include "engine/Startup.h"
 #include "graphics/DisplayManager.h"
 
 #include <GL/gl.h>

@@ -1,10 +1,11 @@
 #include "support/GameFixture.h"
 
-#include "core/EngineRecord.h"
-#include "core/Gears.h"
-#include "core/MainLoop.h"
-#include "core/ProcessState.h"
-#include "core/Startup.h"
+#include "engine/EngineRecord.h"
+#include "engine/Gears.h"
+#include "engine/MainLoop.h"
+#include "engine/ProcessState.h"
+#include "engine/Startup.h"
+#include "graphics/Viewport.h"
 #include "scripting/LuaManager.h"
 #include "support/EngineFixture.h"
 #include "support/LumpFixtures.h"
@@ -212,6 +213,16 @@ bool GameFixture::MakeLumpFile(const std::string& arguments)
     int code = RunVlfMake(arguments, &output);
     if (code != 0) ADD_FAILURE() << "vlfmake " << arguments << " failed:\n" << output;
     return code == 0;
+}
+
+bool GameFixture::MakeSolidMap(const std::string& name)
+{
+    auto grey = [](int, int) { return FixturePixel{90, 90, 90, 255}; };
+    auto solid = [](int, int) { return FixturePixel{255, 255, 255, 255}; };
+    if (!WritePicture("back.png", 16, 16, grey) || !WritePicture("clip.png", 16, 16, solid)) return false;
+    mkdir((Folder() + "/Data").c_str(), 0755);
+    mkdir((Folder() + "/Data/Maps").c_str(), 0755);
+    return MakeLumpFile("Data/Maps/" + name + ".vlf --map-back back.png --map-clip clip.png --chunk 8x8");
 }
 
 bool GameFixture::Boot(const std::vector<std::string>& switches)
@@ -450,6 +461,18 @@ FixturePixel GameFixture::PixelAt(int x, int y) const
     // GL rows run from the bottom up.
     const unsigned char* p = &frame[(static_cast<size_t>(frameHeight - 1 - y) * frameWidth + x) * 4];
     return FixturePixel{p[0], p[1], p[2], p[3]};
+}
+
+int GameFixture::CountLogicalPixels(int x0, int y0, int x1, int y1,
+                                    const std::function<bool(FixturePixel)>& test) const
+{
+    const Viewport& v = GetViewport();
+    const int top = frameHeight - v.y - v.height;
+    int count = 0;
+    for (int y = top + y0 * v.height / 180; y < top + y1 * v.height / 180; y++)
+        for (int x = v.x + x0 * v.width / 240; x < v.x + x1 * v.width / 240; x++)
+            if (test(PixelAt(x, y))) count++;
+    return count;
 }
 
 std::vector<std::string> GameFixture::ErrorLines() const

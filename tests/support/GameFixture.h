@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/LoopState.h"
+#include "engine/LoopState.h"
 #include "support/PngWriter.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +70,9 @@ protected:
     // Runs vlfmake in the game folder with the arguments (shell words), e.g.
     // "Data/Maps/Forest1.vlf --map-back back.png --map-clip clip.png".
     bool MakeLumpFile(const std::string& arguments);
+    // "Data/Maps/<name>.vlf": a grey map of 16 by 16 pixels, solid all over,
+    // in chunks of 8 by 8.
+    bool MakeSolidMap(const std::string& name);
 
     // The seed of the C library's random numbers after every Boot.
     static const unsigned kRandomSeed = 20;
@@ -121,6 +124,10 @@ protected:
     // origin at the top left; all zero outside the window or before the
     // first frame.
     FixturePixel PixelAt(int x, int y) const;
+    // The window pixels of the last frame that lie in the logical rectangle
+    // [x0, x1) by [y0, y1) (the 240 by 180 picture, placed by the viewport)
+    // and pass the test.
+    int CountLogicalPixels(int x0, int y0, int x1, int y1, const std::function<bool(FixturePixel)>& test) const;
     // The last frame's window size.
     int FrameWidth() const { return frameWidth; }
     int FrameHeight() const { return frameHeight; }

@@ -2,7 +2,7 @@
 // one test per process: every test starts from the process state of a fresh
 // start and in the suite's working directory, whatever the test before it
 // left behind.
-#include "core/ProcessState.h"
+#include "engine/ProcessState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "support/ScriptFixture.h"
 
-#include "core/EngineRecord.h"
+#include "engine/EngineRecord.h"
 #include "scripting/DataLibrary.h"
 #include "scripting/LuaManager.h"
 

@@ -1,4 +1,4 @@
-#include "core/EngineRecord.h"
+#include "engine/EngineRecord.h"
 #include "support/StderrCapture.h"
 #include "support/TempDir.h"
 #include "world/Camera.h"

@@ -1,6 +1,6 @@
 #include "actors/PlayerTarrow.h"
 #include "core/ControlManager.h"
-#include "core/EngineRecord.h"
+#include "engine/EngineRecord.h"
 #include "support/StderrCapture.h"
 #include "support/TempDir.h"
 #include "world/Camera.h"

@@ -5,7 +5,7 @@
 // runs into the credits and the ending; the unlock file records each level
 // as it is finished.
 #include "actors/PlayerTarrow.h"
-#include "core/EngineRecord.h"
+#include "engine/EngineRecord.h"
 #include "support/LumpFixtures.h"
 #include "support/Playthrough.h"
 #include "world/LevelScripts.h"

@@ -3,7 +3,7 @@
 // the next level, and the giant spider beaten in its room with letters won
 // from stomping it; the unlock file records each level as it is finished.
 #include "actors/PlayerTarrow.h"
-#include "core/EngineRecord.h"
+#include "engine/EngineRecord.h"
 #include "support/LumpFixtures.h"
 #include "support/Playthrough.h"
 #include "world/LevelScripts.h"

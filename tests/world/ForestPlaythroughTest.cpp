@@ -4,7 +4,7 @@
 // in the level before its den; the unlock file records each level as it is
 // finished.
 #include "actors/PlayerTarrow.h"
-#include "core/EngineRecord.h"
+#include "engine/EngineRecord.h"
 #include "support/LumpFixtures.h"
 #include "support/Playthrough.h"
 #include "world/LevelScripts.h"

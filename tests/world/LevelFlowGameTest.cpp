@@ -3,8 +3,8 @@
 // made by vlfmake that run their intro, restart and end into the next map.
 #include "actors/PlayerTarrow.h"
 #include "audio/RecordingAudioDevice.h"
-#include "core/EngineRecord.h"
-#include "core/Gears.h"
+#include "engine/EngineRecord.h"
+#include "engine/Gears.h"
 #include "graphics/Font.h"
 #include "graphics/Viewport.h"
 #include "gui/GUIBaseObject.h"

@@ -1,7 +1,9 @@
-// A level of the real game as the window shows it, read from the back
-// buffer: the frame must be a drawn world, not a cleared screen. With the
-// environment variable PELLU_PICTURE naming a file, the frame is written
-// there as a PNG (scripts/picture makes the README's picture this way).
+// The real game as the window shows it, read from the back buffer: a frame
+// of a level must be a drawn world, not a cleared screen, and the ending
+// must show its texts whole. With the environment variable PELLU_PICTURE
+// naming a file, the level's frame is written there as a PNG
+// (scripts/picture makes the README's picture this way).
+#include "gui/GUISFlightMeter.h"
 #include "support/Playthrough.h"
 #include "support/PngWriter.h"
 
@@ -18,6 +20,17 @@ namespace
 class LevelPictureTest : public PlaythroughFixture
 {
 };
+
+bool IsLit(FixturePixel p)
+{
+    return p.r + p.g + p.b > 600;
+}
+
+// The red of the HUD's hearts and its stamp.
+bool IsHUDRed(FixturePixel p)
+{
+    return p.r > 190 && p.r < 215 && p.g > 35 && p.g < 60 && p.b > 45 && p.b < 70;
+}
 }
 
 TEST_F(LevelPictureTest, AFrameOfForest1ShowsTheLevel)
@@ -60,4 +73,22 @@ wait 30
             return p;
         })) << path;
     }
+}
+
+TEST_F(LevelPictureTest, TheEndingShowsItsLastLineWholeWithoutTheHUD)
+{
+    ASSERT_TRUE(BootRealGame());
+    EnterMap("Credits");
+    // Past the ending's fade in.
+    ASSERT_TRUE(Play("until ending within 2400\nwait 40\n"));
+    ASSERT_TRUE(Frame());
+
+    EXPECT_FALSE(GetFlightMeter()->IsVisible());
+    // None of the HUD's hearts or its stamp in the bottom 28 rows.
+    EXPECT_EQ(CountLogicalPixels(0, 152, 240, 180, IsHUDRed), 0);
+    // "Press any key..." stands on y 155 from x 40: its letters show above
+    // the HUD's top edge at y 152 and below it, down to their feet.
+    EXPECT_GT(CountLogicalPixels(50, 144, 120, 152, IsLit), 100);
+    EXPECT_GT(CountLogicalPixels(50, 152, 120, 156, IsLit), 50);
+    EXPECT_EQ(NewErrors(), std::vector<std::string>());
 }

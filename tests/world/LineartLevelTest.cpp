@@ -1,13 +1,14 @@
 #include "world/LineartChunk.h"
 #include "world/LineartLevel.h"
 
-#include "core/EngineRecord.h"
+#include "engine/EngineRecord.h"
 #include "graphics/VeskoLumpManager.h"
 #include "support/EngineFixture.h"
 #include "support/LumpFixtures.h"
 #include "support/TempDir.h"
 #include "world/Camera.h"
 #include "world/CameraManager.h"
+#include "world/LumpMapReader.h"
 #include "world/MapManager.h"
 #include "world/WorldTestSupport.h"
 
@@ -174,9 +175,9 @@ protected:
         e->mapManager = new MapManager();
         e->lumpManager = new VeskoLumpManager();
         e->lumpManager->Open("map.vlf");
-        level = e->lumpManager->GetLineartLevel("AMapInfo");
+        level = GetLineartLevel(e->lumpManager, "AMapInfo");
         ASSERT_NE(level, nullptr);
-        e->lumpManager->PrecacheLevel(level);
+        PrecacheLevel(e->lumpManager, level);
         e->mapManager->SetLevel(level);
     }
 

@@ -1,7 +1,7 @@
 // A background pack, drawn by the game gear's
 // frame through the screen shake.
-#include "core/EngineRecord.h"
-#include "core/Gears.h"
+#include "engine/EngineRecord.h"
+#include "engine/Gears.h"
 #include "graphics/Viewport.h"
 #include "gui/GUIBaseObject.h"
 #include "gui/GUIManager.h"

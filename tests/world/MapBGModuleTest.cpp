@@ -1,8 +1,8 @@
 // Background packs as map scripts make and set them up, their crossfade
 // rotation, and what happens to packs and images that are destroyed while
 // something still points at them.
-#include "core/EngineRecord.h"
 #include "core/NamedList.h"
+#include "engine/EngineRecord.h"
 #include "graphics/Texture.h"
 #include "scripting/DataLibrary.h"
 #include "support/StderrCapture.h"

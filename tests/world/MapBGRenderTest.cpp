@@ -3,7 +3,7 @@
 // picture standing upright, and the crossfade's alpha and rotation. The test
 // projection is 800 by 600 pixels, one pixel a unit, so screen x is world x
 // less the shifted view's left edge plus the pack's slide.
-#include "core/EngineRecord.h"
+#include "engine/EngineRecord.h"
 #include "graphics/DrawFixture.h"
 #include "graphics/FillCuts.h"
 #include "graphics/RowBands.h"

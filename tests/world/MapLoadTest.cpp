@@ -1,8 +1,8 @@
 // Map loading, map scripts and the clean-up script, in the whole game booted
 // in a temporary game folder with maps made by vlfmake.
 #include "actors/PlayerTarrow.h"
-#include "core/EngineRecord.h"
-#include "core/Gears.h"
+#include "engine/EngineRecord.h"
+#include "engine/Gears.h"
 #include "graphics/LoadInterrupt.h"
 #include "graphics/Viewport.h"
 #include "gui/GUIBaseObject.h"
@@ -348,8 +348,12 @@ TEST_F(MapLoadTest, TheCleanUpScriptRunsOnlyWhenItExists)
         Map()->SetMapName(c.name);
         NewErrorLines();
         Map()->UnloadMap();
-        Lines expected = {std::string("Checking Data/Scripts/Maps/") + c.name + " Clean.lua"};
+        const std::string path = std::string("Data/Scripts/Maps/") + c.name + " Clean.lua";
+        Lines expected = {"Checking " + path};
         if (c.runs) expected.push_back("Exists.  Executing!");
+        // A folder of that name is no script, and is named with the reason.
+        if (std::string(c.name) == "Folder")
+            expected.push_back("Cannot read the map script " + path + ": Is a directory");
         EXPECT_EQ(NewErrorLines(), expected) << c.name;
         EXPECT_EQ(LuaGlobal("cleaned"), c.runs ? "1" : "nil") << c.name;
         EXPECT_EQ(Map()->GetMapName(), nullptr) << c.name;

@@ -1,6 +1,6 @@
 // The map manager's screen effects and the MapM_ functions that map scripts
 // set them with.
-#include "core/EngineRecord.h"
+#include "engine/EngineRecord.h"
 #include "world/EntityManager.h"
 #include "world/LineartLevel.h"
 #include "world/MapBGModule.h"

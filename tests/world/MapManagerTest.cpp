@@ -1,4 +1,4 @@
-#include "core/EngineRecord.h"
+#include "engine/EngineRecord.h"
 #include "world/EntityManager.h"
 #include "world/LineartLevel.h"
 #include "world/MapManager.h"

@@ -1,5 +1,6 @@
-#include "core/EngineRecord.h"
+#include "actors/PlayerTarrow.h"
 #include "core/RootObject.h"
+#include "engine/EngineRecord.h"
 #include "scripting/DataLibrary.h"
 #include "scripting/DataList.h"
 #include "support/StderrCapture.h"

@@ -1,9 +1,10 @@
 // The executors: what each one does when run, over the recording audio
 // device, the GUI, the transition manager and a small map.
 #include "audio/AudioTestSupport.h"
-#include "core/EngineRecord.h"
-#include "core/Gears.h"
+#include "engine/EngineRecord.h"
+#include "engine/Gears.h"
 #include "graphics/VeskoLumpManager.h"
+#include "gui/GUIExec_ShowHideObject.h"
 #include "gui/GUIManager.h"
 #include "gui/GUITestSupport.h"
 #include "support/LumpFixtures.h"
@@ -110,7 +111,7 @@ TEST_F(RootExecutorTest, ACauseTransitionStartsTheManagerWithItsBorrowedFollowUp
     next.log = nullptr;
 }
 
-TEST_F(RootExecutorTest, AnyToMapLoadsTheMapAndEntersTheGameGearEitherWay)
+TEST_F(RootExecutorTest, AnyToMapEntersTheGameGearOnlyWhenTheMapLoads)
 {
     TempDir dir;
     dir.Enter();
@@ -133,11 +134,20 @@ TEST_F(RootExecutorTest, AnyToMapLoadsTheMapAndEntersTheGameGearEitherWay)
     EXPECT_EQ(e->tickHandler, GameGear_Timer);
     EXPECT_EQ(e->renderHandler, GameGear_Render);
 
-    LevelSelectGear_Install();
+    // In a level, a map that does not load leaves the level playing.
     toMap.SetMap("Missing");
     toMap.Exec();
-    EXPECT_NE(err.Text().find("Executed any to level Missing\n"), std::string::npos);
+    EXPECT_NE(err.Peek().find("Executed any to level Missing\n"), std::string::npos);
+    EXPECT_TRUE(GetMapManager()->IsLevelLoaded());
     EXPECT_EQ(e->tickHandler, GameGear_Timer);
+
+    // From the level select it stays there: the game gear without a level
+    // had no way out.
+    LevelSelectGear_Install();
+    toMap.Exec();
+    EXPECT_NE(err.Text().find("Executed any to level Missing\n"), std::string::npos);
+    EXPECT_EQ(e->tickHandler, LevelSelectGear_Timer);
+    EXPECT_EQ(e->renderHandler, LevelSelectGear_Render);
     delete e->mapManager;
     e->mapManager = nullptr;
 }

@@ -2,9 +2,9 @@
 // queue that outlives the level select and the next map, and a shutdown in
 // the middle of an emulated control.
 #include "actors/PlayerTarrow.h"
-#include "core/EngineRecord.h"
-#include "core/Gears.h"
 #include "core/NamedList.h"
+#include "engine/EngineRecord.h"
+#include "engine/Gears.h"
 #include "gui/GUIBaseObject.h"
 #include "gui/GUIManager.h"
 #include "gui/GUISDialogueScreen.h"

@@ -5,8 +5,8 @@
 // them.
 #include "actors/CheckpointNPC.h"
 #include "actors/PlayerTarrow.h"
-#include "core/EngineRecord.h"
 #include "core/NamedList.h"
+#include "engine/EngineRecord.h"
 #include "gui/GUIBaseObject.h"
 #include "gui/GUIManager.h"
 #include "gui/GUISDialogueScreen.h"

@@ -2,7 +2,7 @@
 // "New Game" starts the tutorial, which is played to its exit and on into
 // the hub; the unlock file records the first level as open.
 #include "actors/PlayerTarrow.h"
-#include "core/EngineRecord.h"
+#include "engine/EngineRecord.h"
 #include "support/LumpFixtures.h"
 #include "support/Playthrough.h"
 #include "world/LevelScripts.h"

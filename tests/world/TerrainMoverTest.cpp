@@ -1,5 +1,5 @@
-#include "core/EngineRecord.h"
 #include "core/Hitbox.h"
+#include "engine/EngineRecord.h"
 #include "support/StderrCapture.h"
 #include "world/EntityManager.h"
 #include "world/MapManager.h"

@@ -2,9 +2,10 @@
 // fades the last picture shown to black, loads the map in the game gear and
 // fades the live picture back in; while it fades out or executes, the world
 // rests.
-#include "core/EngineRecord.h"
-#include "core/Gears.h"
+#include "engine/EngineRecord.h"
+#include "engine/Gears.h"
 #include "gui/GUIButton.h"
+#include "gui/GUIExec_ShowHideObject.h"
 #include "gui/GUIImage.h"
 #include "gui/GUIManager.h"
 #include "gui/GUITestSupport.h"

@@ -1,6 +1,6 @@
 // The transition manager tick by tick, its executor's ownership, restarts,
 // and the TM_ script functions.
-#include "core/EngineRecord.h"
+#include "engine/EngineRecord.h"
 #include "graphics/DrawFixture.h"
 #include "gui/GUITestSupport.h"
 #include "scripting/DataLibrary.h"
@@ -131,6 +131,42 @@ TEST_F(TransitionManagerTest, AnOwnedExecutorIsDeletedRightAfterItRuns)
     EXPECT_TRUE(log.empty());
     Step();
     EXPECT_EQ(log, Log({"owned", "~owned"}));
+}
+
+TEST_F(TransitionManagerTest, ATransitionThatTheExecutorStartsIsNotUndone)
+{
+    // An owned executor that, once the screen is black, starts the next
+    // transition with a borrowed one, as a chain of screens would.
+    class Chaining : public RecordingExecutor
+    {
+    public:
+        Chaining(Log* log, RootExecutor* next) : RecordingExecutor(log, "chain"), next(next) {}
+        void Exec() override
+        {
+            RecordingExecutor::Exec();
+            GetTransitionManager()->Begin(next, false);
+        }
+        RootExecutor* next;
+    };
+    RecordingExecutor second(&log, "second");
+    tm->SetFadeSpeeds(1.0f, 1.0f);
+    tm->Begin(new Chaining(&log, &second), true);
+    Frame();
+    EXPECT_EQ(Step(), TRANSITION_EXECUTE);
+
+    // The execute tick runs the chain and deletes it; the transition it
+    // began stands, from its grab, with the second executor.
+    EXPECT_EQ(Step(), TRANSITION_GRAB);
+    EXPECT_EQ(log, Log({"chain", "~chain"}));
+    EXPECT_EQ(tm->GetExecutor(), &second);
+    EXPECT_EQ(tm->GetAlpha(), 0.0f);
+
+    // The frame grabbed it; one tick to black, the next runs the second.
+    EXPECT_EQ(Step(), TRANSITION_EXECUTE);
+    EXPECT_EQ(Step(), TRANSITION_FADE_IN);
+    EXPECT_EQ(log, Log({"chain", "~chain", "second"}));
+    EXPECT_EQ(tm->GetExecutor(), nullptr);
+    second.log = nullptr;
 }
 
 TEST_F(TransitionManagerTest, BeginRestartsAndNullChangesNothing)

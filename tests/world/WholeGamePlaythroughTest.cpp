@@ -5,8 +5,8 @@
 // ending back to the level select. Nothing is entered by hand: each map is
 // reached by playing the one before it, with what Pellu carries from it.
 #include "actors/PlayerTarrow.h"
-#include "core/EngineRecord.h"
-#include "core/Gears.h"
+#include "engine/EngineRecord.h"
+#include "engine/Gears.h"
 #include "support/LumpFixtures.h"
 #include "support/Playthrough.h"
 #include "world/LevelScripts.h"

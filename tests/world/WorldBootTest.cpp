@@ -1,10 +1,11 @@
 // Start-up with temporary start-up scripts: the world's managers are there
 // for "Data/Scripts/Startup.lua".
 #include "actors/PlayerTarrow.h"
-#include "core/EngineRecord.h"
+#include "engine/EngineRecord.h"
 #include "support/GameFixture.h"
 #include "world/Camera.h"
 #include "world/CameraManager.h"
+#include "world/MapManager.h"
 
 #include <gtest/gtest.h>
 

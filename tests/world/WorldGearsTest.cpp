@@ -2,15 +2,15 @@
 // tick, the entity pass of a game frame, the mouse state, and what installing
 // a menu gear clears away.
 #include "actors/PlayerTarrow.h"
-#include "core/EngineRecord.h"
-#include "core/Gears.h"
+#include "core/NamedList.h"
 #include "core/OptionsManager.h"
-#include "core/LoopState.h"
+#include "engine/EngineRecord.h"
+#include "engine/Gears.h"
+#include "engine/LoopState.h"
 #include "world/Camera.h"
 #include "world/CameraManager.h"
 #include "world/EntityManager.h"
 #include "world/MapManager.h"
-#include "core/NamedList.h"
 #include "world/WorldTestSupport.h"
 
 #include <GL/gl.h>

@@ -1,8 +1,8 @@
 #include "world/WorldTestSupport.h"
 
 #include "core/ControlManager.h"
-#include "core/EngineRecord.h"
-#include "core/Startup.h"
+#include "engine/EngineRecord.h"
+#include "engine/Startup.h"
 #include "scripting/DataList.h"
 #include "scripting/DataListScript.h"
 #include "world/CameraManager.h"

@@ -24,6 +24,13 @@ and markers, which are air for the terrain (water, between two water cells):
 Markers are numbered in reading order (rows top to bottom, each row left to
 right); runs of o, c, m and t in one row make one object, and a run of t
 continues down while the rows below repeat it.
+
+The HUD strip covers the bottom 28 pixels of the picture, so the ground must
+show above it: on a map one screen high, every floor's top at y 144 (grid
+row 12) or higher, or else the header line "bounds minX minY maxX maxY"
+gives camera bounds that keep the view low enough (e.g. "bounds 0 12 480
+192" shows a floor at y 156 where one at 144 would be). The test
+MapFloorsTest holds every map to it.
 """
 
 import math
@@ -403,46 +410,51 @@ def surfaces(src, mask):
     return out
 
 
-def decorate_back(src, mask, pic):
+def decorations(src, mask):
+    """The decorations of the back layer in drawing order, each a dict with
+    its kind, its spot (x, y: the surface's top pixel below it, or for a
+    stalactite the ceiling's lowest pixel above it), what else drawing it
+    needs, and the box it covers (x0, y0, x1, y1, inclusive). Spots are
+    picked at random, so a pick may land on or beside one of its own kind:
+    it is left out (a second canopy on a tree reads as a fault), and the
+    picks after it stay where they were."""
     rng = Rng(seed_of(src.name))
-    d = pen(pic)
     spots = surfaces(src, mask)
     h = mask.shape[0]
-    # Thorns.
-    for r, row in enumerate(src.terrain):
-        for c, ch in enumerate(row):
-            if ch == "^":
-                x, y = c * CELL, r * CELL + CELL - 1
-                for k in range(3):
-                    px = x + k * 4
-                    d.polygon([(px, y), (px + 2, y - 7), (px + 4, y)], fill=rgba("grey1"), outline=rgba("ink"))
+    out = []
+
+    def place(item):
+        x0, y0, x1, y1 = item["box"]
+        for other in out:
+            a0, b0, a1, b1 = other["box"]
+            if other["kind"] == item["kind"] and x0 <= a1 and a0 <= x1 and y0 <= b1 and b0 <= y1:
+                return
+        out.append(item)
+
     if not spots:
-        return
-    count = max(1, len(spots) // 90)
-    for _ in range(count):
+        return out
+    for _ in range(max(1, len(spots) // 90)):
         x, y = spots[rng.int(0, len(spots) - 1)]
         if y < 20:
             continue
         world = src.world
+        item = None
         if world in ("Forest", "Meadow"):
             if rng.chance(0.5) and y > 44:
-                d.rectangle((x - 1, y - 22, x + 1, y - 1), fill=rgba("brown3"))
-                d.ellipse((x - 9, y - 36, x + 9, y - 16), fill=rgba("green3"), outline=rgba("ink"))
-                d.ellipse((x - 6, y - 34, x + 4, y - 24), fill=rgba("green2"))
+                item = {"kind": "tree", "box": (x - 9, y - 36, x + 9, y - 1)}
             else:
-                d.point((x, y - 2), fill=rgba("yellow2" if rng.chance(0.5) else "pink1"))
-                d.line((x, y - 1, x, y - 1), fill=rgba("green3"))
+                item = {"kind": "flower", "colour": "yellow2" if rng.chance(0.5) else "pink1",
+                        "box": (x, y - 2, x, y - 1)}
         elif world == "Lake":
             top = y - rng.int(8, 16)
-            d.line((x, top, x, y - 1), fill=rgba("green3"))
-            d.rectangle((x, top, x + 1, top + 4), fill=rgba("brown3"))
+            item = {"kind": "reed", "top": top, "box": (x, top, x + 1, y - 1)}
         elif world == "Caves":
-            d.polygon([(x - 3, y - 1), (x, y - 9), (x + 3, y - 1)], fill=rgba("teal2"), outline=rgba("ink"))
-            d.line((x, y - 7, x, y - 2), fill=rgba("teal1"))
+            item = {"kind": "crystal", "box": (x - 3, y - 9, x + 3, y - 1)}
         elif world == "Castle" and y > 30:
-            d.rectangle((x - 1, y - 14, x + 1, y - 1), fill=rgba("brown3"), outline=rgba("ink"))
-            d.ellipse((x - 3, y - 20, x + 3, y - 13), fill=rgba("orange2"))
-            d.ellipse((x - 1, y - 18, x + 1, y - 15), fill=rgba("yellow1"))
+            item = {"kind": "torch", "box": (x - 3, y - 20, x + 3, y - 1)}
+        if item:
+            item.update(x=x, y=y)
+            place(item)
     # Stalactites under cave ceilings.
     if src.world == "Caves":
         w = mask.shape[1]
@@ -452,9 +464,45 @@ def decorate_back(src, mask, pic):
             for y in range(h - 1):
                 if col[y] and not col[y + 1]:
                     if y < h // 2:
-                        d.polygon([(x - 3, y + 1), (x, y + rng.int(6, 12)), (x + 3, y + 1)], fill=rgba("grey2"),
-                                  outline=rgba("ink"))
+                        length = rng.int(6, 12)
+                        place({"kind": "stalactite", "x": x, "y": y, "length": length,
+                               "box": (x - 3, y + 1, x + 3, y + length)})
                     break
+    return out
+
+
+def decorate_back(src, mask, pic):
+    d = pen(pic)
+    # Thorns.
+    for r, row in enumerate(src.terrain):
+        for c, ch in enumerate(row):
+            if ch == "^":
+                x, y = c * CELL, r * CELL + CELL - 1
+                for k in range(3):
+                    px = x + k * 4
+                    d.polygon([(px, y), (px + 2, y - 7), (px + 4, y)], fill=rgba("grey1"), outline=rgba("ink"))
+    for item in decorations(src, mask):
+        kind, x, y = item["kind"], item["x"], item["y"]
+        if kind == "tree":
+            d.rectangle((x - 1, y - 22, x + 1, y - 1), fill=rgba("brown3"))
+            d.ellipse((x - 9, y - 36, x + 9, y - 16), fill=rgba("green3"), outline=rgba("ink"))
+            d.ellipse((x - 6, y - 34, x + 4, y - 24), fill=rgba("green2"))
+        elif kind == "flower":
+            d.point((x, y - 2), fill=rgba(item["colour"]))
+            d.line((x, y - 1, x, y - 1), fill=rgba("green3"))
+        elif kind == "reed":
+            d.line((x, item["top"], x, y - 1), fill=rgba("green3"))
+            d.rectangle((x, item["top"], x + 1, item["top"] + 4), fill=rgba("brown3"))
+        elif kind == "crystal":
+            d.polygon([(x - 3, y - 1), (x, y - 9), (x + 3, y - 1)], fill=rgba("teal2"), outline=rgba("ink"))
+            d.line((x, y - 7, x, y - 2), fill=rgba("teal1"))
+        elif kind == "torch":
+            d.rectangle((x - 1, y - 14, x + 1, y - 1), fill=rgba("brown3"), outline=rgba("ink"))
+            d.ellipse((x - 3, y - 20, x + 3, y - 13), fill=rgba("orange2"))
+            d.ellipse((x - 1, y - 18, x + 1, y - 15), fill=rgba("yellow1"))
+        elif kind == "stalactite":
+            d.polygon([(x - 3, y + 1), (x, y + item["length"]), (x + 3, y + 1)], fill=rgba("grey2"),
+                      outline=rgba("ink"))
 
 
 def draw_front(src, mask):
