@@ -21,8 +21,8 @@
 #include "BenchSupport.h"
 
 #include "actors/SpawnPoint.h"
-#include "engine/EngineRecord.h"
 #include "core/NamedList.h"
+#include "engine/EngineRecord.h"
 #include "world/EntityManager.h"
 #include "world/MapManager.h"
 
