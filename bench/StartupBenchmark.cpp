@@ -1,5 +1,6 @@
-// Start-up to the first frame on the demo data, against a bare Allegro
-// program that opens the same window and draws one frame.
+// Start-up to the first frame on the demo data, against the load reference:
+// a program without the engine that opens the same window and uploads the
+// same pictures and font atlases.
 //
 //   startup_benchmark [--repetitions=15]
 //
@@ -8,14 +9,16 @@
 // runs the demo game (its start-up scripts load every picture, sound and
 // music) in a scratch folder, with its log in a file there, and starts as
 // the program does: start-up, the tick timer, then the main loop until the
-// first frame, which follows the first tick. The bare program starts
-// Allegro, opens a window of the game's size, clears it and flips. One run
-// of each first, not counted, fills the file cache; then the repetitions
-// alternate which goes first. Printed: each repetition, then the min /
-// median / max of both and of their ratio.
+// first frame, which follows the first tick. A first run of the game, not
+// counted, also reads back every texture it holds at its first frame into
+// a file (TextureSnapshot): the reference (load_reference) starts Allegro,
+// opens a window of the game's size, uploads those textures, clears and
+// flips. One run of each, not counted, fills the file cache; then the
+// repetitions alternate which goes first. Printed: each repetition, then
+// the min / median / max of both and of their ratio (bound 1.2).
 
-#include "BareWindow.h"
 #include "BenchSupport.h"
+#include "TextureSnapshot.h"
 
 #include "engine/EngineRecord.h"
 #include "engine/Gears.h"
@@ -33,6 +36,7 @@
 
 namespace
 {
+const double kBound = 1.2;
 int gFrames = 0;
 
 void CountFrame()
@@ -40,19 +44,10 @@ void CountFrame()
     gFrames++;
 }
 
-int RunBare(int argc, char** argv)
-{
-    int width = 0, height = 0;
-    if (sscanf(ArgumentValue(argc, argv, "size", "").c_str(), "%dx%d", &width, &height) != 2) return 1;
-    if (!OpenBareWindow(width, height)) return 1;
-    DrawBareFrame();
-    ReportToParent("frame\n");
-    return 0;
-}
-
 int RunGame(int argc, char** argv)
 {
     std::string folder = ArgumentValue(argc, argv, "folder", "");
+    std::string snapshot = ArgumentValue(argc, argv, "snapshot", "");
     if (folder.empty() || chdir(folder.c_str()) != 0) return 1;
     std::vector<std::string> words = {"pellu", "-redirect", "startup.log"};
     std::vector<char*> args;
@@ -66,6 +61,13 @@ int RunGame(int argc, char** argv)
     al_start_timer(e->tickTimer);
     state.lastFpsTime = al_get_time();
     while (gFrames == 0 && !e->quit) RunLoopIteration(&state);
+    if (!snapshot.empty())
+    {
+        std::vector<SnapshotTexture> textures = ReadLiveTextures();
+        if (!WriteTextures(snapshot, textures)) return 1;
+        fprintf(stderr, "startup_benchmark: %zu textures, %.1f MiB of texels\n", textures.size(),
+                static_cast<double>(TextureBytes(textures)) / (1 << 20));
+    }
     char line[64];
     snprintf(line, sizeof line, "frame %dx%d\n", e->display ? al_get_display_width(e->display) : 0,
              e->display ? al_get_display_height(e->display) : 0);
@@ -80,7 +82,6 @@ int main(int argc, char** argv)
 {
     SetProgramPath(argv[0]);
     std::string child = ArgumentValue(argc, argv, "child", "");
-    if (child == "bare") return RunBare(argc, argv);
     if (child == "game") return RunGame(argc, argv);
 
     int repetitions = atoi(ArgumentValue(argc, argv, "repetitions", "15").c_str());
@@ -88,41 +89,46 @@ int main(int argc, char** argv)
     ScratchGame game;
     if (prepared.empty() || !game.Make(prepared)) return 1;
     const std::vector<std::string> gameArgs = {"--child=game", "--folder=" + game.Path()};
+    std::string snapshot = game.Path() + "/startup-textures.bin";
 
-    ChildRun warm = RunChild(gameArgs);
+    ChildRun warm = RunChild({"--child=game", "--folder=" + game.Path(), "--snapshot=" + snapshot});
     int width = 0, height = 0;
     if (!warm.ok || sscanf(warm.report.c_str(), "frame %dx%d", &width, &height) != 2)
     {
         fprintf(stderr, "startup_benchmark: the game did not draw its first frame\n");
         return 1;
     }
-    const std::vector<std::string> bareArgs = {"--child=bare",
-                                               "--size=" + std::to_string(width) + "x" + std::to_string(height)};
-    if (!RunChild(bareArgs).ok) return 1;
+    std::vector<SnapshotTexture> textures;
+    if (!ReadTextures(snapshot, &textures)) return 1;
+    printf("the game holds %zu textures at its first frame, %.1f MiB of texels\n", textures.size(),
+           static_cast<double>(TextureBytes(textures)) / (1 << 20));
+    std::string reference = ProgramBeside("load_reference");
+    const std::vector<std::string> referenceArgs = {"--textures=" + snapshot,
+                                                    "--size=" + std::to_string(width) + "x" + std::to_string(height)};
+    if (!RunChild(gameArgs).ok || !RunProgram(reference, referenceArgs).ok) return 1;
 
-    std::vector<double> bare, started, ratio;
+    std::vector<double> loaded, started, ratio;
     for (int i = 0; i < repetitions; i++)
     {
-        ChildRun first = RunChild(i % 2 ? gameArgs : bareArgs);
-        ChildRun second = RunChild(i % 2 ? bareArgs : gameArgs);
-        const ChildRun& bareRun = i % 2 ? second : first;
-        const ChildRun& gameRun = i % 2 ? first : second;
-        if (!bareRun.ok || !gameRun.ok)
+        PairedRun run = RunPaired(i, gameArgs, reference, referenceArgs);
+        const ChildRun& referenceRun = run.reference;
+        const ChildRun& gameRun = run.game;
+        if (!referenceRun.ok || !gameRun.ok)
         {
             fprintf(stderr, "startup_benchmark: repetition %d failed\n", i + 1);
             return 1;
         }
-        bare.push_back(1000 * bareRun.firstReport);
+        loaded.push_back(1000 * referenceRun.firstReport);
         started.push_back(1000 * gameRun.firstReport);
-        ratio.push_back(gameRun.firstReport / bareRun.firstReport);
-        printf("repetition %d: bare %.1f ms, game %.1f ms, ratio %.2f\n", i + 1, bare.back(), started.back(),
+        ratio.push_back(gameRun.firstReport / referenceRun.firstReport);
+        printf("repetition %d: reference %.1f ms, game %.1f ms, ratio %.2f\n", i + 1, loaded.back(), started.back(),
                ratio.back());
         fflush(stdout);
     }
     printf("start-up to the first frame, window %dx%d, %d repetitions (min / median / max):\n", width, height,
            repetitions);
-    PrintSpread("bare window", SpreadOf(bare), "ms", 0);
+    PrintSpread("reference: window and textures", SpreadOf(loaded), "ms", 0);
     PrintSpread("game on the demo data", SpreadOf(started), "ms", 0);
-    PrintSpread("ratio game / bare", SpreadOf(ratio), "", 1.2);
+    PrintSpread("ratio game / reference", SpreadOf(ratio), "", kBound);
     return 0;
 }

@@ -55,6 +55,16 @@ void GoalPost::SetAnimation(const char* path)
     animation = FindLibraryAnimation(path);
 }
 
+namespace
+{
+// From the touch on, the frames shown are kept for the transition that the
+// hand-over starts.
+void ExpectHandOver()
+{
+    if (TransitionManager* transitions = GetTransitionManager()) transitions->ExpectBegin();
+}
+}
+
 void GoalPost::Update()
 {
     PlayerTarrow* player = GetPlayer();
@@ -66,8 +76,10 @@ void GoalPost::Update()
         touched = true;
         player->AddControlLock(kLock);
         player->SetEmulator(this);
+        ExpectHandOver();
         return;
     }
+    ExpectHandOver();
     if (!fading)
     {
         tick++;

@@ -77,6 +77,8 @@ void TallyScreenAI::Update()
         player->SetEmulator(this);
         player->SetTallyFlag(true);
     }
+    // The hand-over comes at the end of the tally.
+    if (TransitionManager* transitions = GetTransitionManager()) transitions->ExpectBegin();
     tick++;
     switch (tick)
     {

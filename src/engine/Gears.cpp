@@ -65,20 +65,24 @@ struct FrameStyle
     // others apply the one of the previous frame first.
     bool viewportFirst;
     bool clearDepth;
+    // The menus keep every frame for a transition to start from; a level
+    // keeps those its transition starters ask for.
+    bool keepEveryFrame;
 };
 
 //                                channel, begin, unnecessary, complete,
-//                                guardInTick, selectDrawBuffer, announceMatrices, viewportFirst, clearDepth
+//                                guardInTick, selectDrawBuffer, announceMatrices, viewportFirst, clearDepth,
+//                                keepEveryFrame
 const FrameStyle kGameFrame = {"Debug_GameGearRender", "[GameGear Render Begin]\n",
                                "[GameGear Render Unnecessary]\n", "[GameGear Render Complete]\n",
-                               true, true, true, false, true};
+                               true, true, true, false, true, false};
 const FrameStyle kLevelSelectFrame = {"Debug_LevelSelectGearRender", "[LevelSelectGear Render Begin]\n",
                                       "[LevelSelectGear Render Unnecessary]\n",
                                       "[LevelSelectGear Render Complete]\n",
-                                      false, false, false, true, false};
+                                      false, false, false, true, false, true};
 const FrameStyle kTitleFrame = {"Debug_TitleGearRender", "[TitleGear Render Begin]\n",
                                 "[TitleGear Render Unnecessary]\n", "[TitleGear Render Complete]\n",
-                                false, false, false, false, true};
+                                false, false, false, false, true, true};
 
 // Opens the frame's debug level and, when the guard lets it draw, clears the
 // request, sets the draw buffer, the projection and the viewport and clears
@@ -115,12 +119,12 @@ bool OpenFrame(const FrameStyle& style, LoopState* state)
     return true;
 }
 
-// Keeps a copy of the finished frame for the transition to start from, hands
-// it to whoever grabs it, flips, restores the projection, counts the frame
-// and closes the level.
+// Keeps a copy of the finished frame for the transition to start from when
+// one may, hands it to whoever grabs it, flips, restores the projection,
+// counts the frame and closes the level.
 void CloseFrame(const FrameStyle& style, LoopState* state)
 {
-    if (TransitionManager* transitions = GetTransitionManager()) transitions->CaptureFrame();
+    if (TransitionManager* transitions = GetTransitionManager()) transitions->BeforeFlip(style.keepEveryFrame);
     if (FrameGrabHook) FrameGrabHook();
     if (GetEngineRecord()->display) al_flip_display();
     PopProjection();

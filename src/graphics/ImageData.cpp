@@ -1,5 +1,9 @@
 #include "graphics/ImageData.h"
 
+#include "graphics/RowBands.h"
+#include "graphics/Texture.h"
+#include "graphics/TextureUpload.h"
+
 #include <cstdlib>
 
 ImageData::ImageData()
@@ -16,4 +20,11 @@ ImageData::~ImageData()
 void DeleteImageData(void* data)
 {
     delete static_cast<ImageData*>(data);
+}
+
+void NoteRowBands(Texture* texture, const ImageData& image)
+{
+    if (!texture || !image.data || image.compression != kTextureRGBA) return;
+    if (TextureDataSize(image.width, image.height, kTextureRGBA) > image.dataSize) return;
+    texture->SetRowBands(FindRowBands(image.data.get(), image.width, image.height), image.settings);
 }

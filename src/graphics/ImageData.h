@@ -33,3 +33,10 @@ struct ImageData
 
 // NamedList deleter for ImageData records.
 void DeleteImageData(void* data);
+
+class Texture;
+
+// Gives the texture the row bands of the record's texels (RGBA records only;
+// compressed ones stay unknown) with the settings the record was uploaded
+// with.
+void NoteRowBands(Texture* texture, const ImageData& image);

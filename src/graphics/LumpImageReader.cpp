@@ -142,6 +142,8 @@ Texture* VeskoLumpManager::ExtractBitmap(const char* name)
     texture->SetOffset(image->offsetX, image->offsetY);
     texture->SetFullSize(image->fullWidth, image->fullHeight);
     texture->SetSize(image->width, image->height);
+    // Read back only if it is ever drawn as a background pack.
+    if (image->compression == kTextureRGBA) texture->SetSampling(image->settings);
     texture->SetRegionCount(image->regionCount);
     for (int i = 0; i < image->regionCount; i++)
     {

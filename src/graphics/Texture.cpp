@@ -1,17 +1,20 @@
 #include "graphics/Texture.h"
 
+#include "graphics/FillCuts.h"
 #include "graphics/TextureSettings.h"
 #include "graphics/TextureUpload.h"
 #include "scripting/DataLibrary.h"
 
 #include <GL/gl.h>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 Texture::Texture()
     : flipT(false), offsetX(0), offsetY(0), width(0), height(0), fullWidth(0), fullHeight(0), ownsGLName(true),
       glName(0), lists{0, 0, 0, 0}, tiled(false), tileColumns(0), tileRows(0), tileSize(0), tiles(nullptr),
-      regionCount(0), regions(nullptr)
+      regionCount(0), regions(nullptr), rowBandsPending(false), sampling{}
 {
 }
 
@@ -81,7 +84,46 @@ void Texture::InitWithGLTexture(unsigned name)
     offsetX = offsetY = width = height = fullWidth = fullHeight = 0;
     ownsGLName = true;
     glName = name;
+    rowBands.clear();
+    rowBandsPending = false;
     if (glName != 0) ReadSizeFromGL();
+}
+
+void Texture::SetRowBands(std::vector<RowBand> bands, const TextureSettings& settings)
+{
+    rowBands = std::move(bands);
+    rowBandsPending = false;
+    sampling = settings;
+}
+
+void Texture::SetSampling(const TextureSettings& settings)
+{
+    rowBands.clear();
+    rowBandsPending = glName != 0;
+    sampling = settings;
+}
+
+const std::vector<RowBand>& Texture::GetRowBands() const
+{
+    if (!rowBandsPending) return rowBands;
+    rowBandsPending = false;
+    GLint bound = 0, format = 0, w = 0, h = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glBindTexture(GL_TEXTURE_2D, glName);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+    // Only texels as they were uploaded: 8-bit RGBA.
+    if ((format == GL_RGBA8 || format == GL_RGBA) && w > 0 && h > 0 && h == height)
+    {
+        std::vector<uint8_t> texels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        rowBands = FindRowBands(texels.data(), w, h);
+    }
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    return rowBands;
 }
 
 void Texture::LoadFromFile(const char* path)
@@ -139,6 +181,8 @@ void Texture::SetGLTexture(unsigned name, bool owns)
     if (name == 0) return;
     glName = name;
     ownsGLName = owns;
+    rowBands.clear();
+    rowBandsPending = false;
     ReadSizeFromGL();
     DeleteLists();
 }
@@ -188,18 +232,19 @@ void Texture::DrawFlipped(int x, int y, int flags)
     float oy = static_cast<float>(y + top);
     glTranslatef(ox, oy, 0);
     int index = h + 2 * v;
+    float sLeft = h ? 1.0f : 0.0f;
+    float sRight = 1.0f - sLeft;
+    bool swapT = (v != 0) != flipT;
+    float tTop = swapT ? 0.0f : 1.0f;
+    float tBottom = 1.0f - tTop;
+    float w = static_cast<float>(width), hh = static_cast<float>(height);
+    ObserveQuad(*this, 0, 0, w, hh, sLeft, sRight, tTop, tBottom);
     if (lists[index] != 0)
     {
         glCallList(lists[index]);
     }
     else
     {
-        float sLeft = h ? 1.0f : 0.0f;
-        float sRight = 1.0f - sLeft;
-        bool swapT = (v != 0) != flipT;
-        float tTop = swapT ? 0.0f : 1.0f;
-        float tBottom = 1.0f - tTop;
-        float w = static_cast<float>(width), hh = static_cast<float>(height);
         lists[index] = glGenLists(1);
         glNewList(lists[index], GL_COMPILE_AND_EXECUTE);
         glBindTexture(GL_TEXTURE_2D, glName);

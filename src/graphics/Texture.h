@@ -1,8 +1,11 @@
 #pragma once
 
+#include "graphics/RowBands.h"
 #include "graphics/TextureRegion.h"
+#include "graphics/TextureSettings.h"
 
 #include <cstdint>
+#include <vector>
 
 class DataLibrary;
 
@@ -50,6 +53,18 @@ public:
     // Replaces the GL texture; a non-zero name drops the compiled lists.
     void SetGLTexture(unsigned name, bool owns);
 
+    // What the texture's rows hold and how it was set to be sampled, for
+    // the fill cuts. Given at the upload of a picture whose texels are at
+    // hand (a chunk layer), or read back from GL the first time they are
+    // asked for once the sampling is known (SetSampling: the pictures of
+    // lump files, of which only the few drawn as background packs are ever
+    // asked); empty when unknown or compressed. A new GL texture forgets
+    // them.
+    void SetRowBands(std::vector<RowBand> bands, const TextureSettings& settings);
+    void SetSampling(const TextureSettings& settings);
+    const std::vector<RowBand>& GetRowBands() const;
+    const TextureSettings& GetSampling() const { return sampling; }
+
     void SetRegionCount(int n);
     // Region i from two packed pairs of 16-bit values, low half first.
     void SetRegionFromPairs(int i, uint32_t first, uint32_t second);
@@ -92,6 +107,10 @@ private:
     unsigned** tiles;
     int regionCount;
     TextureRegion* regions;
+    // Read back on first use when only the sampling was given.
+    mutable std::vector<RowBand> rowBands;
+    mutable bool rowBandsPending;
+    TextureSettings sampling;
 };
 
 // DataLibrary entry deleter.

@@ -1,5 +1,6 @@
 #include "gui/GUISFlightMeter.h"
 
+#include "graphics/FillCuts.h"
 #include "graphics/Projection.h"
 #include "graphics/Texture.h"
 #include "gui/GUILibraryLookup.h"
@@ -68,6 +69,7 @@ void GUISFlightMeter::DrawBar(float power)
     float shown = BarWidth(width, power);
     float u = shown / width;
     if (power < 1.0f) glColor3f(1.0f, 0.0f, 0.0f);
+    ObserveQuad(*bar, kBarX, kBarY, kBarX + shown, kBarY + height, 0.0f, u, 0.0f, 1.0f);
     bar->Bind();
     glBegin(GL_QUADS);
     glTexCoord2f(0.0f, 0.0f);

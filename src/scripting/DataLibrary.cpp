@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -35,9 +37,37 @@ void ForgetDestroyedObject(const RootObject* object)
     if (DataLibrary* library = GetDataLibrary()) library->ForgetObject(object);
 }
 
-std::vector<std::pair<ForgetListener, void*>>& ForgetListeners()
+// Every holder that borrows the library's objects, each once. Holders come
+// and go with the entities that embed them (thousands at a map load), so
+// adding and removing one takes constant time: the slots are dense, and a
+// map finds a holder's slot for the swap with the last one.
+struct ForgetListenerKey
 {
-    static std::vector<std::pair<ForgetListener, void*>> listeners;
+    ForgetListener listener;
+    void* context;
+    bool operator==(const ForgetListenerKey& other) const
+    {
+        return listener == other.listener && context == other.context;
+    }
+};
+
+struct ForgetListenerKeyHash
+{
+    size_t operator()(const ForgetListenerKey& key) const
+    {
+        return std::hash<void*>()(key.context) ^ (std::hash<void*>()(reinterpret_cast<void*>(key.listener)) << 1);
+    }
+};
+
+struct ForgetListenerSet
+{
+    std::vector<ForgetListenerKey> slots;
+    std::unordered_map<ForgetListenerKey, size_t, ForgetListenerKeyHash> where;
+};
+
+ForgetListenerSet& ForgetListeners()
+{
+    static ForgetListenerSet listeners;
     return listeners;
 }
 
@@ -292,7 +322,7 @@ void* DataLibrary::RemoveEntry(const char* path)
         if (node)
         {
             // A borrowed entry stays alive and may stay active.
-            if (node->deleter != NullDeleter) ForgetObject(node->data);
+            if (node->deleter != NullDeleter) ForgetEntry(node->data);
             heading->RemoveByName(name);
         }
     }
@@ -306,7 +336,7 @@ void DataLibrary::ForgetSubtree(NamedList* list, int level)
     {
         NamedListNode* node = list->GetCursorNode();
         if (level < 3) ForgetSubtree(static_cast<NamedList*>(node->data), level + 1);
-        else if (node->deleter != NullDeleter) ForgetObject(node->data);
+        else if (node->deleter != NullDeleter) ForgetEntry(node->data);
     }
 }
 
@@ -372,6 +402,7 @@ void DataLibrary::Purge(const char* path, bool keepData)
         parent->RemoveData(level);
     }
     activeEntityStack->Clear();
+    stackedCounts.clear();
     rActiveObject = nullptr;
 }
 
@@ -417,6 +448,7 @@ void DataLibrary::PushActiveEntity()
 void DataLibrary::PushActiveEntityAndSet(void* object)
 {
     // The list refuses NULL data, so the sentinel stands for "none active".
+    if (rActiveObject) stackedCounts[rActiveObject]++;
     activeEntityStack->PushFront(kStackName, rActiveObject ? rActiveObject : sentinel, nullptr);
     rActiveObject = object;
 }
@@ -425,6 +457,8 @@ void* DataLibrary::PopActiveEntity()
 {
     void* replaced = rActiveObject;
     void* saved = activeEntityStack->PopFront();
+    auto stacked = saved ? stackedCounts.find(saved) : stackedCounts.end();
+    if (stacked != stackedCounts.end() && --stacked->second == 0) stackedCounts.erase(stacked);
     rActiveObject = saved == sentinel ? nullptr : saved;
     return replaced;
 }
@@ -441,6 +475,7 @@ int DataLibrary::IndexObject(void* object)
     record->index = nextIndex++;
     record->object = object;
     pointerIndex->PushBack("X", record, nullptr);
+    indexedCounts[object]++;
     return record->index;
 }
 
@@ -467,6 +502,7 @@ void* DataLibrary::GetIndexedObject(int index)
 void DataLibrary::ClearPointerIndex()
 {
     pointerIndex->Clear();
+    indexedCounts.clear();
     nextIndex = 1;
 }
 
@@ -479,7 +515,7 @@ void DataLibrary::KeepUnstored(void* object, ListDeleter deleter)
     unstoredDeleter = deleter;
     if (!previous) return;
     // Whatever still refers to it (active, saved, indexed) lets go first.
-    ForgetObject(previous);
+    ForgetEntry(previous);
     if (previousDeleter) previousDeleter(previous);
     else free(previous);
 }
@@ -488,11 +524,21 @@ void DataLibrary::ForgetObject(const void* object)
 {
     if (destroying || !object || object == sentinel) return;
     if (rActiveObject == object) rActiveObject = nullptr;
-    for (activeEntityStack->CursorFirst(); activeEntityStack->GetCursorNode(); activeEntityStack->CursorNext())
+    // Every object that dies comes here: the stack and the index are walked
+    // only for one that they hold.
+    auto stacked = stackedCounts.find(object);
+    if (stacked != stackedCounts.end())
     {
-        NamedListNode* node = activeEntityStack->GetCursorNode();
-        if (node->data == object) node->data = sentinel;
+        stackedCounts.erase(stacked);
+        for (activeEntityStack->CursorFirst(); activeEntityStack->GetCursorNode(); activeEntityStack->CursorNext())
+        {
+            NamedListNode* node = activeEntityStack->GetCursorNode();
+            if (node->data == object) node->data = sentinel;
+        }
     }
+    auto indexed = indexedCounts.find(object);
+    if (indexed == indexedCounts.end()) return;
+    indexedCounts.erase(indexed);
     pointerIndex->CursorFirst();
     for (NamedListNode* node = pointerIndex->GetCursorNode(); node;)
     {
@@ -504,27 +550,44 @@ void DataLibrary::ForgetObject(const void* object)
         }
         node = next;
     }
-    // A copy: a listener may add or remove listeners while it is told.
-    std::vector<std::pair<ForgetListener, void*>> listeners = ForgetListeners();
-    for (const auto& listener : listeners) listener.first(object, listener.second);
+}
+
+void DataLibrary::ForgetEntry(const void* object)
+{
+    if (destroying || !object || object == sentinel) return;
+    ForgetObject(object);
+    // Only what the library stored can have been borrowed from it, so only
+    // its own entries are announced: an entity dying is no concern of the
+    // holders, and a map's thousands of them are cleared without asking
+    // every holder about each. A copy, as a listener may add or remove
+    // listeners while it is told.
+    std::vector<ForgetListenerKey> listeners = ForgetListeners().slots;
+    for (const ForgetListenerKey& listener : listeners) listener.listener(object, listener.context);
 }
 
 void AddForgetListener(ForgetListener listener, void* context)
 {
-    if (listener) ForgetListeners().emplace_back(listener, context);
+    if (!listener) return;
+    ForgetListenerSet& set = ForgetListeners();
+    ForgetListenerKey key{listener, context};
+    if (set.where.count(key)) return;
+    set.where.emplace(key, set.slots.size());
+    set.slots.push_back(key);
 }
 
 void RemoveForgetListener(ForgetListener listener, void* context)
 {
-    auto& listeners = ForgetListeners();
-    for (auto it = listeners.begin(); it != listeners.end(); ++it)
+    ForgetListenerSet& set = ForgetListeners();
+    auto found = set.where.find(ForgetListenerKey{listener, context});
+    if (found == set.where.end()) return;
+    size_t slot = found->second;
+    set.where.erase(found);
+    if (slot + 1 != set.slots.size())
     {
-        if (it->first == listener && it->second == context)
-        {
-            listeners.erase(it);
-            return;
-        }
+        set.slots[slot] = set.slots.back();
+        set.where[set.slots[slot]] = slot;
     }
+    set.slots.pop_back();
 }
 
 void DataLibrary::CreateNotificationGroup(const char* name)

@@ -2,6 +2,8 @@
 
 #include "core/ListDeleters.h"
 
+#include <unordered_map>
+
 class NamedList;
 class RootObject;
 
@@ -99,6 +101,9 @@ public:
     // destroyed: every reference to it is dropped (a saved slot becomes
     // empty), so nothing is ever used after it is gone.
     void ForgetObject(const void* object);
+    // The same for an object the library stored and now lets go of, which
+    // the holders that borrow from it (the forget listeners) hear of too.
+    void ForgetEntry(const void* object);
 
     void SetReportErrors(bool on) { reportErrors = on; }
     bool GetSuppressErrors() const { return suppressErrors; }
@@ -130,15 +135,21 @@ private:
     bool destroying;
     void* unstored;
     ListDeleter unstoredDeleter;
+    // How many saved slots of the stack and records of the pointer index
+    // hold each object.
+    std::unordered_map<const void*, int> stackedCounts;
+    std::unordered_map<const void*, int> indexedCounts;
 };
 
 DataLibrary* GetDataLibrary();
 
 // Holders outside the library that borrow its objects by pointer (the
-// background packs' images) hear of every object a library forgets, so that
-// one a script destroys is dropped instead of drawn after it is gone. Called
-// after the library's own references are dropped; process-wide, so a holder
-// need not know which library stands in the engine record.
+// background packs' images) hear of every entry a library lets go of
+// (removed, purged or replaced), so that one a script destroys is dropped
+// instead of drawn after it is gone. Called after the library's own
+// references are dropped; process-wide, so a holder need not know which
+// library stands in the engine record. A holder is registered once however
+// often it is added; adding and removing take constant time.
 typedef void (*ForgetListener)(const void* object, void* context);
 void AddForgetListener(ForgetListener listener, void* context);
 void RemoveForgetListener(ForgetListener listener, void* context);

@@ -53,8 +53,11 @@ NamedListNode* EntityManager::FirstNode()
 
 bool EntityManager::IsPendingRemoval(const RootEntity* entity) const
 {
-    return !pendingRemovals.empty() &&
-           std::find(pendingRemovals.begin(), pendingRemovals.end(), entity) != pendingRemovals.end();
+    if (pendingRemovals.empty()) return false;
+    // A few are looked through faster than hashed.
+    if (pendingRemovals.size() <= 16)
+        return std::find(pendingRemovals.begin(), pendingRemovals.end(), entity) != pendingRemovals.end();
+    return pendingSet.count(entity) != 0;
 }
 
 void EntityManager::AddEntity(const char* name, RootEntity* entity, ListDeleter deleter)
@@ -68,7 +71,32 @@ void EntityManager::AddEntity(const char* name, RootEntity* entity, ListDeleter 
 void EntityManager::Index(RootEntity* entity)
 {
     byId.emplace(entity->GetObjectId(), entity);
-    maybeSolid.push_back(entity);
+    if (solidSlot.emplace(entity, maybeSolid.size()).second) maybeSolid.push_back(entity);
+}
+
+void EntityManager::DropFromSolid(const RootEntity* entity)
+{
+    auto slot = solidSlot.find(entity);
+    if (slot == solidSlot.end()) return;
+    maybeSolid[slot->second] = nullptr;
+    solidSlot.erase(slot);
+    emptySolidSlots++;
+    // Entities that come and go while nothing asks leave no trail of slots.
+    if (solidWalks == 0 && emptySolidSlots > 64 && emptySolidSlots * 2 > maybeSolid.size()) CloseUpSolid();
+}
+
+void EntityManager::CloseUpSolid()
+{
+    // In order: the order in which entities are asked stays.
+    size_t kept = 0;
+    for (RootEntity* candidate : maybeSolid)
+    {
+        if (!candidate) continue;
+        solidSlot[candidate] = kept;
+        maybeSolid[kept++] = candidate;
+    }
+    maybeSolid.resize(kept);
+    emptySolidSlots = 0;
 }
 
 void EntityManager::AddBorrowedEntity(const char* name, RootEntity* entity)
@@ -144,16 +172,20 @@ void EntityManager::DeleteEntity(RootEntity* entity)
     DetachFromSpecialLists(entity);
     auto indexed = byId.find(entity->GetObjectId());
     if (indexed != byId.end() && indexed->second == entity) byId.erase(indexed);
-    auto solid = std::find(maybeSolid.begin(), maybeSolid.end(), entity);
-    if (solid != maybeSolid.end()) maybeSolid.erase(solid);
+    DropFromSolid(entity);
     entities->RemoveData(entity);
 }
 
 void EntityManager::Remove(RootEntity* entity)
 {
     if (!entity || IsPendingRemoval(entity)) return;
-    if (passDepth > 0) pendingRemovals.push_back(entity);
-    else DeleteEntity(entity);
+    if (passDepth > 0)
+    {
+        pendingRemovals.push_back(entity);
+        pendingSet.insert(entity);
+    }
+    else
+        DeleteEntity(entity);
 }
 
 void EntityManager::SweepPendingRemovals()
@@ -161,6 +193,7 @@ void EntityManager::SweepPendingRemovals()
     // Deleting one may ask for more removals; those are done at once.
     std::vector<RootEntity*> doomed;
     doomed.swap(pendingRemovals);
+    pendingSet.clear();
     for (RootEntity* entity : doomed) DeleteEntity(entity);
 }
 
@@ -199,21 +232,21 @@ bool EntityManager::IsSolidAt(int x, int y)
 {
     // Every pixel that anything moving looks at comes here: only entities
     // that may have a solid area are asked, and only inside its bounds. By
-    // index, as an entity's answer may add or remove entities.
-    for (size_t i = 0; i < maybeSolid.size();)
+    // index, as an entity's answer may add or remove entities. The slots of
+    // entities that left are closed up before a walk, never during one (an
+    // entity's answer may ask again).
+    if (emptySolidSlots > 0 && solidWalks == 0) CloseUpSolid();
+    solidWalks++;
+    bool solid = false;
+    for (size_t i = 0; i < maybeSolid.size() && !solid; i++)
     {
         RootEntity* entity = maybeSolid[i];
-        if (!entity->IsOutsideSolidBounds(x, y) && !IsPendingRemoval(entity))
-        {
-            if (entity->IsSolidAt(x, y)) return true;
-            if (entity->HasNoSolidArea())
-            {
-                maybeSolid.erase(maybeSolid.begin() + static_cast<long>(i));
-                continue;
-            }
-        }
-        i++;
+        if (!entity || entity->IsOutsideSolidBounds(x, y) || IsPendingRemoval(entity)) continue;
+        if (entity->IsSolidAt(x, y)) solid = true;
+        else if (entity->HasNoSolidArea()) DropFromSolid(entity);
     }
+    solidWalks--;
+    if (solid) return true;
     // One-way platforms hold only while a move asks for them.
     if (!gMovementFlags.landOnOneWayPlatforms) return false;
     NamedList* ladders = GetSpecialList("Ladder List");

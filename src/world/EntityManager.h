@@ -2,7 +2,9 @@
 
 #include "core/ListDeleters.h"
 
+#include <cstddef>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class EventSequencer;
@@ -105,13 +107,22 @@ private:
     // removed during them.
     int passDepth;
     std::vector<RootEntity*> pendingRemovals;
+    std::unordered_set<const RootEntity*> pendingSet;
 
     // Kept beside the list, for the queries every tick makes many times
     // over: the listed entities by object ID, and, in list order, those that
     // may have a solid area (an entity leaves once RootEntity's own
-    // IsSolidAt has answered for it).
+    // IsSolidAt has answered for it). An entity that leaves the latter
+    // leaves an empty slot, found through solidSlot, so that clearing a map
+    // of thousands of entities is not a shift of the rest for each; the
+    // slots are closed up at the next question, or once they are half.
     std::unordered_map<int, RootEntity*> byId;
     std::vector<RootEntity*> maybeSolid;
+    std::unordered_map<const RootEntity*, size_t> solidSlot;
+    size_t emptySolidSlots = 0;
+    int solidWalks = 0;
+    void DropFromSolid(const RootEntity* entity);
+    void CloseUpSolid();
 };
 
 EntityManager* GetEntityManager();

@@ -2,6 +2,7 @@
 
 #include "core/OptionsManager.h"
 #include "core/ProcessReset.h"
+#include "graphics/FillCuts.h"
 #include "graphics/ImageData.h"
 #include "graphics/LumpFormat.h"
 #include "graphics/Texture.h"
@@ -109,6 +110,7 @@ Texture* UploadLayer(ImageData* image)
     texture->SetOffset(image->offsetX, image->offsetY);
     texture->SetFullSize(image->fullWidth, image->fullHeight);
     texture->SetSize(image->width, image->height);
+    NoteRowBands(texture, *image);
     return texture;
 }
 }
@@ -141,7 +143,7 @@ void LineartChunk::UnloadTextures()
 namespace
 {
 // Replays the layer's list, or compiles it while drawing it the first time.
-void DrawLayer(unsigned* list, const Texture* texture)
+void CompileOrCall(unsigned* list, const Texture* texture)
 {
     if (*list)
     {
@@ -155,6 +157,18 @@ void DrawLayer(unsigned* list, const Texture* texture)
     texture->DrawQuad();
     texture->PopOffset();
     if (*list) glEndList();
+}
+
+// Only the rows of the layer that show are drawn (the line art leaves most
+// of a chunk's rows clear, and its ground is opaque).
+void DrawLayer(unsigned* list, const Texture* texture)
+{
+    QuadCuts cuts;
+    float x = static_cast<float>(texture->GetOffsetX()), y = static_cast<float>(texture->GetOffsetY());
+    float right = x + static_cast<float>(texture->GetWidth()), bottom = y + static_cast<float>(texture->GetHeight());
+    ObserveQuad(*texture, x, y, right, bottom, 0.0f, 1.0f, 1.0f, 0.0f);
+    cuts.Plan(*texture, x, y, right, bottom, 0.0f, 1.0f, 1.0f, 0.0f);
+    cuts.Draw([&] { CompileOrCall(list, texture); });
 }
 }
 

@@ -3,6 +3,7 @@
 #include "core/DebugPrint.h"
 #include "core/NamedList.h"
 #include "core/ProcessReset.h"
+#include "graphics/FillCuts.h"
 #include "graphics/Projection.h"
 #include "graphics/ScreenRecord.h"
 #include "graphics/Texture.h"
@@ -12,6 +13,7 @@
 #include <GL/gl.h>
 #include <cstdlib>
 #include <initializer_list>
+#include <vector>
 
 BGStaticView gBGStaticView = {1.0f, 1.0f, 0.0f, 0.0f};
 
@@ -185,12 +187,54 @@ void DrawRepeatedQuad(float w, float h, float repeatX, float repeatY)
     glEnd();
 }
 
+void ObservePackImage(const Texture* image, float w, float h, float repeatX, float repeatY)
+{
+    float x = static_cast<float>(image->GetOffsetX()), y = static_cast<float>(image->GetOffsetY());
+    ObserveQuad(*image, x, y, x + w, y + h, 0.0f, repeatX, repeatY, 0.0f);
+}
+
 void DrawPackImage(Texture* image, float w, float h, float repeatX, float repeatY)
 {
     image->Bind();
     image->PushOffset();
     DrawRepeatedQuad(w, h, repeatX, repeatY);
     image->PopOffset();
+}
+
+// One pack as this frame draws it: translated to (x, y) at its depth, then
+// by its slide, its quad w by h.
+struct PackPlacement
+{
+    BGPack* pack = nullptr;
+    float x = 0, y = 0, slideX = 0, slideY = 0, w = 0, h = 0;
+    QuadCuts cuts;
+};
+
+// The rows each pack shows in. The packs are drawn first in the frame, onto
+// a depth buffer just cleared: a pack whose depth passes wherever those
+// before it drew replaces them wherever its texels are opaque, so they
+// leave those rows out.
+void PlanPackCuts(std::vector<PackPlacement>* placed)
+{
+    for (PackPlacement& at : *placed)
+    {
+        Texture* image = at.pack->image;
+        PushModelView();
+        glTranslatef(at.x, at.y, at.pack->depth);
+        glTranslatef(at.slideX, at.slideY, 0);
+        glColor4f(1, 1, 1, 1);
+        float x = static_cast<float>(image->GetOffsetX()), y = static_cast<float>(image->GetOffsetY());
+        at.cuts.Plan(*image, x, y, x + at.w, y + at.h, 0.0f, at.pack->repeatX, at.pack->repeatY, 0.0f);
+        PopModelView();
+    }
+    for (size_t j = 1; j < placed->size(); j++)
+    {
+        const QuadCuts& cover = (*placed)[j].cuts;
+        bool passes = true;
+        for (size_t i = 0; i < j && passes; i++) passes = cover.Covers((*placed)[i].cuts);
+        if (!passes) continue;
+        for (size_t i = 0; i < j; i++) cover.HideUnder(&(*placed)[i].cuts);
+    }
 }
 }
 
@@ -221,25 +265,40 @@ void MapBGModule::Render()
     float screenH = static_cast<float>(screen->logicalHeight);
 
     glEnable(GL_TEXTURE_2D);
+    // Where each pack is drawn, first for all of them, so that a pack whose
+    // rows a later pack covers with opaque texels leaves them out.
+    std::vector<PackPlacement> placed;
     for (void* data = packs->Begin(); data; data = packs->Next())
     {
         BGPack* pack = static_cast<BGPack*>(data);
         Texture* image = pack->image;
         if (!pack->active || !image || !(pack->repeatX > 0.0f) || !(pack->repeatY > 0.0f)) continue;
-        PushModelView();
-        glTranslatef(pack->x1 - left, pack->y1 - top, pack->depth);
-        float tx = PackSlide(pack->x1, pack->x2, left, right, image->GetFullWidth() * pack->repeatX, screenW, fx);
-        float ty = PackSlide(pack->y1, pack->y2, top, bottom, image->GetFullHeight() * pack->repeatY, screenH, fy);
-        glTranslatef(tx, ty, 0);
+        PackPlacement at;
+        at.pack = pack;
+        at.x = pack->x1 - left;
+        at.y = pack->y1 - top;
+        at.slideX = PackSlide(pack->x1, pack->x2, left, right, image->GetFullWidth() * pack->repeatX, screenW, fx);
+        at.slideY = PackSlide(pack->y1, pack->y2, top, bottom, image->GetFullHeight() * pack->repeatY, screenH, fy);
+        at.w = image->GetWidth() * pack->repeatX;
+        at.h = image->GetHeight() * pack->repeatY;
+        placed.push_back(at);
+    }
+    PlanPackCuts(&placed);
 
-        float quadW = image->GetWidth() * pack->repeatX;
-        float quadH = image->GetHeight() * pack->repeatY;
+    for (PackPlacement& at : placed)
+    {
+        BGPack* pack = at.pack;
+        PushModelView();
+        glTranslatef(at.x, at.y, pack->depth);
+        glTranslatef(at.slideX, at.slideY, 0);
         glColor4f(1, 1, 1, 1);
-        DrawPackImage(image, quadW, quadH, pack->repeatX, pack->repeatY);
+        ObservePackImage(pack->image, at.w, at.h, pack->repeatX, pack->repeatY);
+        at.cuts.Draw([&] { DrawPackImage(pack->image, at.w, at.h, pack->repeatX, pack->repeatY); });
         if (pack->crossfade && pack->crossfadeImageCount >= 1 && pack->crossfadeImages && pack->crossfadeImages[0])
         {
             glColor4f(1, 1, 1, static_cast<float>(pack->crossfadeCounter) / static_cast<float>(pack->crossfadePeriod));
-            DrawPackImage(pack->crossfadeImages[0], quadW, quadH, pack->repeatX, pack->repeatY);
+            ObservePackImage(pack->crossfadeImages[0], at.w, at.h, pack->repeatX, pack->repeatY);
+            DrawPackImage(pack->crossfadeImages[0], at.w, at.h, pack->repeatX, pack->repeatY);
         }
         PopModelView();
     }

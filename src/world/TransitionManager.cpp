@@ -11,7 +11,7 @@
 
 TransitionManager::TransitionManager()
     : owned(false), executor(nullptr), state(TRANSITION_IDLE), alpha(0.0f), fadeOutSpeed(0.1f), fadeInSpeed(0.1f),
-      texture(0), lastFrame(0)
+      texture(0), lastFrame(0), lastFrameCurrent(false), beginExpected(false)
 {
 }
 
@@ -140,10 +140,13 @@ void TransitionManager::Render()
     if (state == TRANSITION_GRAB)
     {
         // The picture the player last saw: the frame captured before the
-        // previous flip.
+        // previous flip. When that one was not kept, the frame drawn so far
+        // is the nearest there is.
+        if (!lastFrameCurrent || lastFrame == 0) CaptureFrame();
         DeleteTexture(&texture);
         texture = lastFrame;
         lastFrame = 0;
+        lastFrameCurrent = false;
         DebugPrint("Grabbed screen.\n");
         state = TRANSITION_FADE_OUT;
     }
@@ -183,4 +186,12 @@ void TransitionManager::CaptureFrame()
     glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, v.x, v.y, w, h, 0);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
     glReadBuffer(static_cast<GLenum>(readBuffer));
+    lastFrameCurrent = true;
+}
+
+void TransitionManager::BeforeFlip(bool keepAlways)
+{
+    if (keepAlways || beginExpected || state != TRANSITION_IDLE) CaptureFrame();
+    else lastFrameCurrent = false;
+    beginExpected = false;
 }

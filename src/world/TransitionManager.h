@@ -37,12 +37,23 @@ public:
     // Draws in the logical projection the gear set up.
     void Render();
 
-    // Every gear calls this just before its flip, while the buffer it drew
-    // into still holds the frame: a copy of the letterboxed viewport is kept
-    // as the picture a transition starts from. (The front buffer cannot be
+    // A copy of the letterboxed viewport of the buffer drawn into, kept as
+    // the picture a transition starts from. (The front buffer cannot be
     // read back on every platform, and the back buffer of the frame in which
     // a transition starts no longer shows what the player last saw.)
     void CaptureFrame();
+    // Every gear calls this just before its flip, while the buffer still
+    // holds the frame. The copy costs a pass over the whole picture, so the
+    // frame is kept only when a transition may begin before the next one is
+    // shown: always when keepAlways is set (the menus, where any key may
+    // start one), while a transition runs (a Begin restarts it), and in a
+    // tick in which a starter said it may begin (ExpectBegin). A transition
+    // that begins all the same starts from the frame it is first drawn in.
+    void BeforeFlip(bool keepAlways);
+    // Said in every update of a starter from some ticks before it may call
+    // Begin (the goal post once touched, the tally screen), so that the
+    // frames shown meanwhile are kept.
+    void ExpectBegin() { beginExpected = true; }
     // Deletes the GL textures while their context still stands.
     void ReleasePictures();
 
@@ -55,6 +66,8 @@ public:
     // The frozen picture (0 when none) and the latest captured frame.
     unsigned GetTexture() const { return texture; }
     unsigned GetCapturedFrame() const { return lastFrame; }
+    // Whether the captured frame is the one shown last.
+    bool IsCapturedFrameCurrent() const { return lastFrameCurrent && lastFrame != 0; }
 
 private:
     void DeleteTexture(unsigned* name);
@@ -67,6 +80,9 @@ private:
     float fadeInSpeed;
     unsigned texture;
     unsigned lastFrame;
+    // The kept copy is of the frame shown last.
+    bool lastFrameCurrent;
+    bool beginExpected;
 };
 
 TransitionManager* GetTransitionManager();

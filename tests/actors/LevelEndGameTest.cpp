@@ -9,6 +9,7 @@
 #include "gui/GUITextLine.h"
 #include "support/GameFixture.h"
 #include "world/MapManager.h"
+#include "world/TransitionManager.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,38 @@ TEST_F(LevelEndGameTest, AGoalPostAtTheStartLeadsToTheTallyScreenThenTheTestRoom
     EXPECT_EQ(player->GetEmulator(), nullptr);
     EXPECT_FALSE(player->tallyFlag);
     EXPECT_EQ(GetGUIManager()->FindObject("TimeTakenLft"), nullptr);
+}
+
+TEST_F(LevelEndGameTest, ALevelKeepsItsFramesOnlyOnceTheGoalPostMayHandOver)
+{
+    MakeMaps({"Tutorial", "TallyScreen"});
+    Write("Data/Scripts/Maps/Tutorial.lua", "GoalPost_Spawn('Goal', 50, 60, 'Root/Images/Goal/All/Post')\n");
+    ASSERT_TRUE(Boot());
+    GameGear_Install();
+    GetGUIManager()->FindObject("LevelSelect")->Hide();
+    ASSERT_TRUE(GetMapManager()->LoadMapFile("Tutorial"));
+    TransitionManager* tm = GetTransitionManager();
+
+    // The intro: no starter, no copy before the flip.
+    ASSERT_TRUE(Frame());
+    EXPECT_FALSE(tm->IsCapturedFrameCurrent());
+
+    // Touched, the post darkens the screen to black and hands over; every
+    // frame from the touch on is kept, and the transition freezes the last
+    // one shown (black), not the frame it is first drawn in, which the
+    // hand-over has cleared of the overlay.
+    bool kept = true;
+    for (int i = 0; i < 400 && tm->GetState() == TRANSITION_IDLE; i++)
+    {
+        ASSERT_TRUE(Frame()) << i;
+        if (GetMapManager()->IsIntroActive()) continue;
+        if (tm->GetState() == TRANSITION_IDLE && GetPlayer()->IsControlLocked()) kept &= tm->IsCapturedFrameCurrent();
+    }
+    EXPECT_TRUE(kept);
+    ASSERT_EQ(tm->GetState(), TRANSITION_FADE_OUT);
+    for (int y = 0; y < FrameHeight(); y += 7)
+        for (int x = 0; x < FrameWidth(); x += 7)
+            ASSERT_EQ(PixelAt(x, y).g, 0) << x << " " << y;
 }
 
 TEST_F(LevelEndGameTest, APlayerWhoDiesInPlaceRestartsOnTheGroundAtTheMapStart)

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace
 {
@@ -319,6 +320,43 @@ TEST_F(DataLibraryTest, DestroyedObjectsAreForgotten)
     library = nullptr;
     GetEngineRecord()->dataLibrary = nullptr;
     EXPECT_EQ(GetRootObjectDestructionHook(), nullptr);
+}
+
+namespace
+{
+// A holder that borrows from the library, counting what it hears of.
+struct Holder
+{
+    std::vector<const void*> heard;
+    static void Hear(const void* object, void* context) { static_cast<Holder*>(context)->heard.push_back(object); }
+};
+}
+
+TEST_F(DataLibraryTest, HoldersHearOfTheLibrarysEntriesOnly)
+{
+    Holder first, second, third;
+    AddForgetListener(Holder::Hear, &first);
+    AddForgetListener(Holder::Hear, &second);
+    AddForgetListener(Holder::Hear, &second);
+    AddForgetListener(Holder::Hear, &third);
+    RemoveForgetListener(Holder::Hear, &first);
+
+    Counted* var = Store("Root/Vars/All/All/V", 1);
+    library->RemoveEntry("Root/Vars/All/All/V");
+    Counted* other = Store("Root/Vars/All/All/W", 2);
+    library->Purge("Root/Vars", false);
+    // An engine object that the library never stored.
+    TypedObject* entity = new TypedObject(3);
+    library->SetActiveObjectPointer(entity);
+    delete entity;
+    EXPECT_EQ(library->GetActiveObject(), nullptr);
+    RemoveForgetListener(Holder::Hear, &second);
+    RemoveForgetListener(Holder::Hear, &third);
+
+    EXPECT_TRUE(first.heard.empty());
+    const std::vector<const void*> expected = {var, other};
+    EXPECT_EQ(second.heard, expected) << "told once each, though added twice";
+    EXPECT_EQ(third.heard, expected);
 }
 
 namespace

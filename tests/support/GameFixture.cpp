@@ -338,6 +338,19 @@ bool GameFixture::Frame()
     return framesDrawn > before;
 }
 
+bool GameFixture::Redraw()
+{
+    // No event of the engine's own: the gear's handlers see nothing to do,
+    // and the render guard finds the request and an empty queue.
+    HoldBackFrame(false);
+    int before = framesDrawn;
+    loop.redraw = true;
+    ALLEGRO_EVENT event;
+    memset(&event, 0, sizeof event);
+    Dispatch(event);
+    return framesDrawn > before;
+}
+
 void GameFixture::Press(int keycode)
 {
     if (keycode > 0 && keycode < ALLEGRO_KEY_MAX)

@@ -93,6 +93,9 @@ protected:
     // One tick and the frame drawn after it; false when the render guard
     // drew nothing (the frame would have been skipped in the game too).
     bool Frame();
+    // The frame drawn again from the game as it stands, without a tick;
+    // false when nothing was drawn.
+    bool Redraw();
     int FramesDrawn() const { return framesDrawn; }
     // Ticks made by the fixture since SetUp.
     int64_t TicksRun() const { return ticks; }
@@ -128,6 +131,8 @@ protected:
     // The last frame's window size.
     int FrameWidth() const { return frameWidth; }
     int FrameHeight() const { return frameHeight; }
+    // The last frame's pixels as read: RGBA, GL's rows from the bottom up.
+    const std::vector<unsigned char>& FramePixels() const { return frame; }
 
     // The error stream since SetUp, one entry per line (without the line
     // end; indentation kept).

@@ -241,6 +241,35 @@ TEST_F(EntityManagerTest, SolidityAndLookupsByIdFollowEntitiesAddedAndDeleted)
     EXPECT_EQ(Entities()->GetEntityByID(GetPlayer()->GetObjectId()), GetPlayer());
 }
 
+TEST_F(EntityManagerTest, SolidityHoldsWhileManyEntitiesLeaveTheQuestion)
+{
+    // Plain entities drop out of the question as they answer, in the middle
+    // of a walk; the slots close up once half are empty, and the walk still
+    // reaches every entity behind them.
+    for (int i = 0; i < 9; i++) Entities()->AddEntity("Plain", new PlainEntity(), DeleteRootObject);
+    ProbeEntity* wall = AddProbe("Wall");
+    wall->solidX = 4;
+    wall->solidY = 5;
+    EXPECT_TRUE(Entities()->IsSolidAt(4, 5));
+    EXPECT_FALSE(Entities()->IsSolidAt(5, 5));
+
+    // Many walls deleted, most of them in front of those that stay.
+    std::vector<int> kept;
+    for (int i = 0; i < 30; i++)
+    {
+        ProbeEntity* probe = AddProbe("P" + std::to_string(i));
+        probe->solidX = 100 + i;
+        probe->solidY = 7;
+        if (i % 5 == 4) kept.push_back(i);
+    }
+    for (int i = 0; i < 30; i++)
+        if (i % 5 != 4) Entities()->RemoveEntity(("P" + std::to_string(i)).c_str());
+    for (int i = 0; i < 30; i++) EXPECT_EQ(Entities()->IsSolidAt(100 + i, 7), i % 5 == 4) << i;
+    EXPECT_TRUE(Entities()->IsSolidAt(4, 5));
+    Entities()->ClearNonPersistent();
+    for (int i : kept) EXPECT_FALSE(Entities()->IsSolidAt(100 + i, 7)) << i;
+}
+
 TEST_F(EntityManagerTest, ThisIsTheActiveEntityInAnyCase)
 {
     DataLibrary* library = GetDataLibrary();

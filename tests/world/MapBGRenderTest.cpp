@@ -5,6 +5,8 @@
 // less the shifted view's left edge plus the pack's slide.
 #include "engine/EngineRecord.h"
 #include "graphics/DrawFixture.h"
+#include "graphics/FillCuts.h"
+#include "graphics/RowBands.h"
 #include "graphics/Texture.h"
 #include "graphics/TextureSettings.h"
 #include "world/Camera.h"
@@ -207,4 +209,85 @@ TEST_F(MapBGRenderTest, TheNextImageFadesInOverOnePeriodThenTakesThePacksPlace)
         EXPECT_TRUE(ShowsAt(4, 4, expected[n])) << "after " << n << " updates";
     }
     EXPECT_EQ(pack->image, red.get());
+}
+
+namespace
+{
+// A texture of w by h texels from a function of column and data row giving
+// RGBA, with its rows known to the fill cuts, sampled as uploaded.
+template <typename F> std::unique_ptr<Texture> MakeBandedTexture(int w, int h, F texelAt)
+{
+    std::vector<unsigned char> rgba(static_cast<size_t>(w) * h * 4);
+    for (int r = 0; r < h; r++)
+        for (int c = 0; c < w; c++)
+        {
+            Rgba texel = texelAt(c, r);
+            unsigned char* t = &rgba[(static_cast<size_t>(r) * w + c) * 4];
+            t[0] = texel.r;
+            t[1] = texel.g;
+            t[2] = texel.b;
+            t[3] = texel.a;
+        }
+    std::unique_ptr<Texture> texture(new Texture());
+    texture->InitWithPixels(rgba.data(), w, h);
+    texture->SetRowBands(FindRowBands(rgba.data(), w, h), gTextureSettings);
+    return texture;
+}
+
+std::vector<unsigned char> ReadFrame()
+{
+    std::vector<unsigned char> pixels(800 * 600 * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, 800, 600, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    return pixels;
+}
+}
+
+TEST_F(MapBGRenderTest, APackLeavesOutOnlyWhatALaterOneReplaces)
+{
+    // In the frame's state: depth test, blending, alpha test, a fresh depth
+    // buffer. A sky; a hill opaque in its lower half; a haze of alpha 128
+    // over everything; a wall opaque in its lower quarter but behind them
+    // all, so that it shows only where nothing nearer drew.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.0f);
+    auto sky = MakeBandedTexture(240, 180, [](int, int r) { return Rgba{0, 0, static_cast<unsigned char>(r), 255}; });
+    auto hill = MakeBandedTexture(240, 120, [](int c, int r) {
+        return r < 60 ? Rgba{0, 200, 0, 255} : Rgba{0, 0, 0, static_cast<unsigned char>(c % 3 ? 0 : 255)};
+    });
+    auto haze = MakeBandedTexture(240, 180, [](int, int) { return Rgba{255, 0, 0, 128}; });
+    auto wall = MakeBandedTexture(240, 180, [](int, int r) { return r < 45 ? Rgba{250, 250, 0, 255} : Rgba{0, 0, 0, 0}; });
+    PlaceView(0, 0, 240, 180);
+    std::vector<std::vector<unsigned char>> frames;
+    for (bool cuts : {false, true})
+    {
+        gFillCuts = cuts;
+        long long leftOut = gFillCutCounts.rowsLeftOut;
+        MapBGModule module;
+        AddPack(module, sky.get(), 0, 0, 240, 180)->depth = -0.9f;
+        AddPack(module, hill.get(), 0, 60, 240, 180)->depth = -0.8f;
+        AddPack(module, haze.get(), 0, 0, 240, 180)->depth = -0.7f;
+        AddPack(module, wall.get(), 0, 0, 240, 180)->depth = -0.95f;
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        module.Render();
+        frames.push_back(ReadFrame());
+        // The sky under the hill's opaque half is left out.
+        if (cuts)
+        {
+            EXPECT_GT(gFillCutCounts.rowsLeftOut, leftOut);
+        }
+    }
+    gFillCuts = true;
+    ASSERT_EQ(frames[0].size(), frames[1].size());
+    EXPECT_TRUE(frames[0] == frames[1]);
+    // The hill under the haze at the bottom, the sky under it at the top
+    // (the projection is one unit a pixel).
+    EXPECT_TRUE(PixelIs(100, 170, 128, 100, 0));
+    EXPECT_TRUE(PixelIs(100, 0, 128, 0, 89));
 }
