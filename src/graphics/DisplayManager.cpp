@@ -122,12 +122,7 @@ DisplayManager::DisplayManager()
     al_set_target_backbuffer(display);
     al_set_window_title(display, "Pellu: Marrowquist");
 
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_ALPHA_TEST);
-    glAlphaFunc(GL_GREATER, 0.0f);
+    SetBaseDrawingState();
 
     BuildGLEnumerationTable();
 
@@ -137,6 +132,16 @@ DisplayManager::DisplayManager()
 
     screen->windowWidth = al_get_display_width(display);
     screen->windowHeight = al_get_display_height(display);
+}
+
+void SetBaseDrawingState()
+{
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0.0f);
 }
 
 int GetAuxBufferCount()

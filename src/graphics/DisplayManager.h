@@ -8,6 +8,10 @@ class NamedList;
 // The GL_AUX_BUFFERS count of the current GL context.
 int GetAuxBufferCount();
 
+// The state every drawing starts from: the depth test passing equal
+// depths, blending by source alpha, and texels of no alpha left out.
+void SetBaseDrawingState();
+
 struct DisplayModeEntry
 {
     int width;

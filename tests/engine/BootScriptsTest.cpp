@@ -17,20 +17,6 @@ namespace
 {
 class BootScriptsTest : public GameFixture
 {
-protected:
-    // True when the lines hold each of the texts, in this order.
-    ::testing::AssertionResult LinesInOrder(const std::vector<std::string>& texts)
-    {
-        std::vector<std::string> lines = ErrorLines();
-        size_t at = 0;
-        for (const std::string& text : texts)
-        {
-            while (at < lines.size() && lines[at].find(text) == std::string::npos) at++;
-            if (at == lines.size()) return ::testing::AssertionFailure() << "missing, or out of order: " << text;
-            at++;
-        }
-        return ::testing::AssertionSuccess();
-    }
 };
 }
 

@@ -29,19 +29,6 @@ using Log = std::vector<std::string>;
 class GUIGameTest : public GameFixture
 {
 protected:
-    ::testing::AssertionResult LinesInOrder(const std::vector<std::string>& texts)
-    {
-        std::vector<std::string> lines = ErrorLines();
-        size_t at = 0;
-        for (const std::string& text : texts)
-        {
-            while (at < lines.size() && lines[at].find(text) == std::string::npos) at++;
-            if (at == lines.size()) return ::testing::AssertionFailure() << "missing, or out of order: " << text;
-            at++;
-        }
-        return ::testing::AssertionSuccess();
-    }
-
     // A plain object under the key, at the tail of the GUI's list.
     GUIBaseObject* AddPlain(const char* key, bool visible)
     {

@@ -488,6 +488,19 @@ std::vector<std::string> GameFixture::NewErrorLines()
     return fresh;
 }
 
+::testing::AssertionResult GameFixture::LinesInOrder(const std::vector<std::string>& texts) const
+{
+    std::vector<std::string> lines = ErrorLines();
+    size_t at = 0;
+    for (const std::string& text : texts)
+    {
+        while (at < lines.size() && lines[at].find(text) == std::string::npos) at++;
+        if (at == lines.size()) return ::testing::AssertionFailure() << "missing, or out of order: " << text;
+        at++;
+    }
+    return ::testing::AssertionSuccess();
+}
+
 bool GameFixture::RunLua(const std::string& code)
 {
     LuaManager* lua = GetLuaManager();

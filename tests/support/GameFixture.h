@@ -139,6 +139,8 @@ protected:
     std::vector<std::string> ErrorLines() const;
     // The lines since the previous call of NewErrorLines.
     std::vector<std::string> NewErrorLines();
+    // Whether the error lines hold each of the texts, in this order.
+    ::testing::AssertionResult LinesInOrder(const std::vector<std::string>& texts) const;
 
     // Runs Lua text as a passed chunk in the game's Lua state; false when it
     // failed to load or run. A global of that state as text: its string or

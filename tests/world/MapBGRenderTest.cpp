@@ -4,6 +4,7 @@
 // projection is 800 by 600 pixels, one pixel a unit, so screen x is world x
 // less the shifted view's left edge plus the pack's slide.
 #include "engine/EngineRecord.h"
+#include "graphics/DisplayManager.h"
 #include "graphics/DrawFixture.h"
 #include "graphics/FillCuts.h"
 #include "graphics/RowBands.h"
@@ -31,21 +32,31 @@ const Colour kGreen = {0, 255, 0};
 const Colour kBlue = {0, 0, 255};
 const Colour kBlack = {0, 0, 0};
 
-// A texture of w by h texels; column c and data row r (row 0 is drawn at
-// the bottom) take the colour the function gives.
-template <typename F> std::unique_ptr<Texture> MakeTexture(int w, int h, F colourAt)
+// The w by h RGBA texels of a texture; column c and data row r (row 0 is
+// drawn at the bottom) take what the function gives.
+template <typename F> std::vector<unsigned char> TexelsOf(int w, int h, F texelAt)
 {
     std::vector<unsigned char> rgba(static_cast<size_t>(w) * h * 4);
     for (int r = 0; r < h; r++)
         for (int c = 0; c < w; c++)
         {
-            Colour colour = colourAt(c, r);
-            unsigned char* texel = &rgba[(static_cast<size_t>(r) * w + c) * 4];
-            texel[0] = colour.r;
-            texel[1] = colour.g;
-            texel[2] = colour.b;
-            texel[3] = 255;
+            Rgba texel = texelAt(c, r);
+            unsigned char* t = &rgba[(static_cast<size_t>(r) * w + c) * 4];
+            t[0] = texel.r;
+            t[1] = texel.g;
+            t[2] = texel.b;
+            t[3] = texel.a;
         }
+    return rgba;
+}
+
+// An opaque texture of w by h texels in the colours the function gives.
+template <typename F> std::unique_ptr<Texture> MakeTexture(int w, int h, F colourAt)
+{
+    std::vector<unsigned char> rgba = TexelsOf(w, h, [&](int c, int r) {
+        Colour colour = colourAt(c, r);
+        return Rgba{colour.r, colour.g, colour.b, 255};
+    });
     std::unique_ptr<Texture> texture(new Texture());
     texture->InitWithPixels(rgba.data(), w, h);
     return texture;
@@ -217,17 +228,7 @@ namespace
 // RGBA, with its rows known to the fill cuts, sampled as uploaded.
 template <typename F> std::unique_ptr<Texture> MakeBandedTexture(int w, int h, F texelAt)
 {
-    std::vector<unsigned char> rgba(static_cast<size_t>(w) * h * 4);
-    for (int r = 0; r < h; r++)
-        for (int c = 0; c < w; c++)
-        {
-            Rgba texel = texelAt(c, r);
-            unsigned char* t = &rgba[(static_cast<size_t>(r) * w + c) * 4];
-            t[0] = texel.r;
-            t[1] = texel.g;
-            t[2] = texel.b;
-            t[3] = texel.a;
-        }
+    std::vector<unsigned char> rgba = TexelsOf(w, h, texelAt);
     std::unique_ptr<Texture> texture(new Texture());
     texture->InitWithPixels(rgba.data(), w, h);
     texture->SetRowBands(FindRowBands(rgba.data(), w, h), gTextureSettings);
@@ -251,12 +252,7 @@ TEST_F(MapBGRenderTest, APackLeavesOutOnlyWhatALaterOneReplaces)
     // buffer. A sky; a hill opaque in its lower half; a haze of alpha 128
     // over everything; a wall opaque in its lower quarter but behind them
     // all, so that it shows only where nothing nearer drew.
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_ALPHA_TEST);
-    glAlphaFunc(GL_GREATER, 0.0f);
+    SetBaseDrawingState();
     auto sky = MakeBandedTexture(240, 180, [](int, int r) { return Rgba{0, 0, static_cast<unsigned char>(r), 255}; });
     auto hill = MakeBandedTexture(240, 120, [](int c, int r) {
         return r < 60 ? Rgba{0, 200, 0, 255} : Rgba{0, 0, 0, static_cast<unsigned char>(c % 3 ? 0 : 255)};
