@@ -11,11 +11,13 @@
 // its enemy at once (untimed), so twice the count of entities stand in the
 // list beside the player. Timed: the reload, which deletes them all and
 // runs the script that places the spawn points again. Each repetition
-// times every count in turns, the fastest of three reloads each. Printed: each repetition, the min /
-// median / max of the reload and of its time per enemy at each count, and
-// of the time per enemy at each count against that at the smallest: 1 for
-// a reload linear in its entities (bound 1.5), about the ratio of the
-// counts for a quadratic one.
+// times every count in turns, the fastest of three reloads each. Printed:
+// each repetition, the min / median / max of the reload and of its time per
+// enemy at each count, and of the time per enemy at each count against that
+// at the smallest: about 1 for a reload linear in its entities, about the
+// ratio of the counts (20) for a quadratic one. The bound is 2: 40,000
+// entities outgrow the caches and keep the allocator busier, which puts
+// 1.3 to 1.5 on the largest count from run to run.
 
 #include "BenchGame.h"
 #include "BenchSupport.h"
@@ -35,7 +37,7 @@
 
 namespace
 {
-const double kLinearBound = 1.5;
+const double kLinearBound = 2.0;
 const int kTries = 3;
 
 std::string CrowdScript(int count, const GeneratedMap& map)
