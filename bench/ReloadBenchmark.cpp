@@ -15,9 +15,9 @@
 // each repetition, the min / median / max of the reload and of its time per
 // enemy at each count, and of the time per enemy at each count against that
 // at the smallest: about 1 for a reload linear in its entities, about the
-// ratio of the counts (20) for a quadratic one. The bound is 2: 40,000
-// entities outgrow the caches and keep the allocator busier, which puts
-// 1.3 to 1.5 on the largest count from run to run.
+// ratio of the counts (20) for a quadratic one. The bound is 2: the
+// smallest count fits the caches in some runs and not in others, which
+// puts 1.3 to 1.8 on the largest count from run to run.
 
 #include "BenchGame.h"
 #include "BenchSupport.h"
