@@ -22,7 +22,7 @@
 // sprites and the HUD, with its picture's texels, place, depth, texture
 // coordinates, colour and drawing state; FrameScene). The reference
 // program (frame_reference, Allegro and OpenGL alone) then draws those
-// frames as the game's drawing is specified to: each quad scaled into the
+// frames as the game draws them, without the fill cuts: each quad scaled into the
 // same letterboxed viewport, in the same order, with blending, the alpha
 // test and the depth test, then the copy of the frame before the flip, and
 // the flip. Each repetition runs the game and the reference, each in a

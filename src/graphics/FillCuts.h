@@ -58,7 +58,6 @@ public:
     // a blending that is not the usual); the quad is then drawn whole.
     bool Plan(const Texture& texture, float x0, float y0, float x1, float y1, float s0, float s1, float tTop,
               float tBottom);
-    bool IsPlanned() const { return planned; }
 
     // Window rows [from, to) (GL's, counted from the bottom) that a later
     // draw covers: nothing is drawn there.

@@ -210,6 +210,15 @@ struct PackPlacement
     QuadCuts cuts;
 };
 
+// Pushes the pack's place onto the model-view stack, in white.
+void PushPlacement(const PackPlacement& at)
+{
+    PushModelView();
+    glTranslatef(at.x, at.y, at.pack->depth);
+    glTranslatef(at.slideX, at.slideY, 0);
+    glColor4f(1, 1, 1, 1);
+}
+
 // The rows each pack shows in. The packs are drawn first in the frame, onto
 // a depth buffer just cleared: a pack whose depth passes wherever those
 // before it drew replaces them wherever its texels are opaque, so they
@@ -219,10 +228,7 @@ void PlanPackCuts(std::vector<PackPlacement>* placed)
     for (PackPlacement& at : *placed)
     {
         Texture* image = at.pack->image;
-        PushModelView();
-        glTranslatef(at.x, at.y, at.pack->depth);
-        glTranslatef(at.slideX, at.slideY, 0);
-        glColor4f(1, 1, 1, 1);
+        PushPlacement(at);
         float x = static_cast<float>(image->GetOffsetX()), y = static_cast<float>(image->GetOffsetY());
         at.cuts.Plan(*image, x, y, x + at.w, y + at.h, 0.0f, at.pack->repeatX, at.pack->repeatY, 0.0f);
         PopModelView();
@@ -288,10 +294,7 @@ void MapBGModule::Render()
     for (PackPlacement& at : placed)
     {
         BGPack* pack = at.pack;
-        PushModelView();
-        glTranslatef(at.x, at.y, pack->depth);
-        glTranslatef(at.slideX, at.slideY, 0);
-        glColor4f(1, 1, 1, 1);
+        PushPlacement(at);
         ObservePackImage(pack->image, at.w, at.h, pack->repeatX, pack->repeatY);
         at.cuts.Draw([&] { DrawPackImage(pack->image, at.w, at.h, pack->repeatX, pack->repeatY); });
         if (pack->crossfade && pack->crossfadeImageCount >= 1 && pack->crossfadeImages && pack->crossfadeImages[0])

@@ -15,7 +15,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from close_window import sanitizer_preload  # noqa: E402
+from close_window import TITLE, find_window, sanitizer_preload  # noqa: E402
+from Xlib import X, display  # noqa: E402
 
 MESSAGE = "X connection to :%s broken (its X server ended or the link failed); the game ends."
 
@@ -64,7 +65,22 @@ def lose_display(binary, data_dir, how):
         if game.poll() is not None or time.time() > deadline:
             fail("start-up did not complete")
         time.sleep(0.2)
-    time.sleep(1.0)  # let the loop run a few dozen ticks and frames
+    # The main loop runs once its first frames reach the window: something
+    # other than black shows there.
+    disp = display.Display(":" + number)
+    shown = False
+    while not shown:
+        if game.poll() is not None or time.time() > deadline:
+            disp.close()
+            fail("no frame reached the window")
+        window = find_window(disp, TITLE, game.pid)
+        if window:
+            geometry = window.get_geometry()
+            image = window.get_image(0, 0, geometry.width, geometry.height, X.ZPixmap, 0xFFFFFF)
+            shown = any(image.data)
+        if not shown:
+            time.sleep(0.2)
+    disp.close()
     server.send_signal(how)
     server.wait()
 
