@@ -134,3 +134,18 @@ TEST_F(DamagedDataStoryTest, PipesInPlaceOfShippedDataNeverHoldStartUpOrTheTutor
         }
     }
 }
+
+// A folder where the save writes its temporary file blocked every save
+// after it ("create: File exists").
+TEST_F(DamagedDataStoryTest, AFolderAtTheSavesTemporaryNameDoesNotBlockTheSave)
+{
+    ASSERT_TRUE(UseRealGame());
+    Write("Saves/Unlocks.vkf.tmp/Kept.txt", "someone's");
+    ASSERT_TRUE(Boot());
+    ASSERT_TRUE(Play(kNewGame));
+    ExpectTheSaveWritten();
+    EXPECT_EQ(NewErrors(), std::vector<std::string>());
+    // What stood there is not ours to throw away.
+    std::vector<uint8_t> kept = ReadWholeFile("Saves/Unlocks.vkf.tmp/Kept.txt");
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), "someone's");
+}
