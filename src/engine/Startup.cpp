@@ -45,6 +45,7 @@
 #include "gui/GUIManagerScript.h"
 #include "gui/GUISFlightMeterScript.h"
 #include "platform/DisplayLoss.h"
+#include "platform/StopSignals.h"
 #include "scripting/ControlManagerScript.h"
 #include "scripting/DataLibrary.h"
 #include "scripting/DataLibraryScript.h"
@@ -443,6 +444,7 @@ bool BootEngine(int argc, char** argv)
 
 int EngineMain(int argc, char** argv)
 {
+    CatchStopSignals();
     if (!BootEngine(argc, argv)) return 1;
 
     LoopState state;
@@ -454,5 +456,7 @@ int EngineMain(int argc, char** argv)
     state.lastFpsTime = al_get_time();
     RunMainLoop(&state);
     CleanUp();
-    return 0;
+    // Told the way a shell tells a program that the signal ended.
+    int stop = StopSignalCaught();
+    return stop ? 128 + stop : 0;
 }
