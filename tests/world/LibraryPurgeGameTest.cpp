@@ -1,12 +1,11 @@
 // A script's purge of the DataLibrary in the middle of the real game: the
 // pictures, animations and fonts it destroys are held by the player's
 // animations, the platforms', the goal post's and the characters', the
-// enemies, the HUD, the dialogue box, the title screens, the text lines and
-// the frame-rate display, all looked up long before. None of them may draw
-// what was freed (the sanitizer build reports it and ends the run); each
-// draws nothing in its place, and the game plays on: Forest1 from the hub
-// to its goal post, through the tally into Forest2, and back to the title
-// screens.
+// enemies, the HUD, the title screens and the frame-rate display, all
+// looked up before. None of them may draw what was freed (the sanitizer
+// build reports it and ends the run); each draws nothing in its place, and
+// the game plays on: Forest1 from the hub to its goal post, through the
+// tally into Forest2, and back to the title screens.
 #include "actors/PlayerTarrow.h"
 #include "core/EngineServices.h"
 #include "engine/EngineRecord.h"
