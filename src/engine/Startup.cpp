@@ -93,6 +93,14 @@ template <typename T> void DestroyManager(T*& field)
     field = nullptr;
 }
 
+// The frame rate draws with the system font through the engine record; a
+// script that purges it from the library leaves the record without it.
+void ForgetSystemFont(const void* object, void*)
+{
+    EngineRecord* e = GetEngineRecord();
+    if (e->systemFont == object) e->systemFont = nullptr;
+}
+
 void LoadSystemFont()
 {
     EngineRecord* e = GetEngineRecord();
@@ -105,6 +113,7 @@ void LoadSystemFont()
         if (StoreInLibrary(e->dataLibrary, "Root/Fonts/All/All/SystemFont", font, DeleteFont))
         {
             e->systemFont = font;
+            AddForgetListener(ForgetSystemFont, nullptr);
             return;
         }
     }
@@ -415,6 +424,7 @@ void CleanUp()
     DestroyManager(e->dataLibrary);
     // The library owned the system font.
     e->systemFont = nullptr;
+    RemoveForgetListener(ForgetSystemFont, nullptr);
     if (e->tickTimer) al_destroy_timer(e->tickTimer);
     e->tickTimer = nullptr;
     if (e->eventQueue) al_destroy_event_queue(e->eventQueue);
