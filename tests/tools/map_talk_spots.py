@@ -70,7 +70,6 @@ found, and one behind a wall or across a pit is not.
 
 Usage: map_talk_spots.py SOURCE_DIR"""
 
-import copy
 import glob
 import math
 import os
@@ -97,11 +96,15 @@ class World:
     def __init__(self, solid):
         self.solid = solid
         self.h, self.w = solid.shape
-        # Running counts of solid pixels down each column and along each row.
-        self.down = np.zeros((self.h + 1, self.w), np.int32)
-        self.down[1:] = np.cumsum(solid, axis=0)
-        self.across = np.zeros((self.h, self.w + 1), np.int32)
-        self.across[:, 1:] = np.cumsum(solid, axis=1)
+        # Running counts of solid pixels down each column and along each
+        # row, as lists: the hoppers ask them millions of times.
+        down = np.zeros((self.h + 1, self.w), np.int32)
+        down[1:] = np.cumsum(solid, axis=0)
+        self.down = [list(map(int, column)) for column in down.T]
+        across = np.zeros((self.h, self.w + 1), np.int32)
+        across[:, 1:] = np.cumsum(solid, axis=1)
+        self.across = [list(map(int, row)) for row in across]
+        self.sky = [bool(v) for v in solid[0]]
 
     def at(self, x, y):
         if x < 0 or x >= self.w or y >= self.h:
@@ -115,10 +118,11 @@ class World:
         if x < 0 or x >= self.w or bottom > self.h:
             return False
         if top < 0:
-            if not sky or self.solid[0, x]:
+            if not sky or self.sky[x]:
                 return False
             top = 0
-        return self.down[bottom, x] - self.down[top, x] == 0
+        column = self.down[x]
+        return column[bottom] == column[top]
 
     def row_clear(self, y, left, right, sky=True):
         """Columns left..right-1 of row y hold no solid pixel."""
@@ -130,10 +134,13 @@ class World:
             if not sky:
                 return False
             y = 0
-        return self.across[y, right] - self.across[y, left] == 0
+        row = self.across[y]
+        return row[right] == row[left]
 
 
 class Box:
+    __slots__ = ("left", "top", "w", "h", "rx", "ry")
+
     def __init__(self, left, top, w, h, rx=0.0, ry=0.0):
         self.left, self.top, self.w, self.h = left, top, w, h
         self.rx, self.ry = rx, ry
@@ -153,35 +160,37 @@ def move(world, box, dx, dy):
     time; a step into a solid column or row is dropped; ledges do not stop
     it (no slopes climbed)."""
     sx, sy = int(dx), int(dy)
-    box.rx += dx - sx
-    if box.rx >= 1:
-        box.rx -= 1
+    rx = box.rx + dx - sx
+    if rx >= 1:
+        rx -= 1
         sx += 1
-    elif box.rx <= -1:
-        box.rx += 1
+    elif rx <= -1:
+        rx += 1
         sx -= 1
-    box.ry += dy - sy
-    if box.ry >= 1:
-        box.ry -= 1
+    ry = box.ry + dy - sy
+    if ry >= 1:
+        ry -= 1
         sy += 1
-    elif box.ry <= -1:
-        box.ry += 1
+    elif ry <= -1:
+        ry += 1
         sy -= 1
+    box.rx, box.ry = rx, ry
+    left, top, w, h = box.left, box.top, box.w, box.h
+    column_clear, row_clear = world.column_clear, world.row_clear
     for _ in range(50):
         if not sx and not sy:
             break
         if sx:
             d = 1 if sx > 0 else -1
-            c = box.right if d > 0 else box.left - 1
-            if world.column_clear(c, box.top, box.bottom):
-                box.left += d
+            if column_clear(left + w if d > 0 else left - 1, top, top + h):
+                left += d
             sx -= d
         if sy:
             d = 1 if sy > 0 else -1
-            r = box.bottom if d > 0 else box.top - 1
-            if world.row_clear(r, box.left, box.right):
-                box.top += d
+            if row_clear(top + h if d > 0 else top - 1, left, left + w):
+                top += d
             sy -= d
+    box.left, box.top = left, top
 
 
 def drop(world, left, top, w, h):
@@ -197,7 +206,7 @@ def hop(world, start, vx, vy0, gravity, land_before_move):
     through and where it lands. The frog tests for ground before it
     speeds up and moves; the wolf moves first and lands when it finds
     ground under it."""
-    box = copy.copy(start)
+    box = start
     passed = [(box.left, box.top)]
     vy = vy0
     move(world, box, vx, vy)
