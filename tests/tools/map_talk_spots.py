@@ -223,24 +223,26 @@ def hop(world, start, vx, vy0, gravity, land_before_move):
     return passed, (box.left, box.top)
 
 
-def hopper_reach(world, x, y, w, h, speeds, vy0, gravity, land_before_move):
+def hopper_reach(ground, x, y, w, h, speeds, vy0, gravity, land_before_move):
     """Every box of a hopper that may hop either way from every place it
-    lands, starting dropped onto the ground at (x, y)."""
-    start = (x, drop(world, x, y, w, h))
+    lands, starting dropped onto the ground at (x, y); each hop with the
+    platforms there and not there."""
+    start = (x, drop(ground.full, x, y, w, h))
     seen = {start}
     boxes = {start}
     todo = deque([start])
     while todo:
         left, top = todo.popleft()
-        for speed in speeds:
-            for d in (-1, 1):
-                for rx, ry in CARRIES:
-                    passed, landed = hop(world, Box(left, top, w, h, rx, ry), d * speed, vy0, gravity,
-                                         land_before_move)
-                    boxes.update(passed)
-                    if landed not in seen:
-                        seen.add(landed)
-                        todo.append(landed)
+        for world in ground.variants:
+            for speed in speeds:
+                for d in (-1, 1):
+                    for rx, ry in CARRIES:
+                        passed, landed = hop(world, Box(left, top, w, h, rx, ry), d * speed, vy0, gravity,
+                                             land_before_move)
+                        boxes.update(passed)
+                        if landed not in seen:
+                            seen.add(landed)
+                            todo.append(landed)
     return boxes
 
 
@@ -259,12 +261,13 @@ class Reach:
             self.mask[y0:y1 + 1, x0:x1 + 1] = True
 
 
-def skitterling(reach, world, terrain, s):
+def skitterling(reach, ground, s):
     x, y = s["x"], s["y"]
     reach.add(x - 12, y - 6 + 5, x + 30, y + 15)
 
 
-def spider(reach, world, terrain, s):
+def spider(reach, ground, s):
+    terrain = ground.terrain
     x, top, bottom = s["x"], s["y"], s["y"] + 12
     while terrain.row_clear(bottom + 1, x, x + 16):
         bottom += 1
@@ -273,30 +276,33 @@ def spider(reach, world, terrain, s):
     reach.add(x, top + 5, x + 16, bottom)
 
 
-def frog(reach, world, terrain, s):
-    for left, top in hopper_reach(world, s["x"], s["y"], 15, 11, [1.3], -1.5, 0.1, True):
+def frog(reach, ground, s):
+    for left, top in hopper_reach(ground, s["x"], s["y"], 15, 11, [1.3], -1.5, 0.1, True):
         reach.add(left, top + 5, left + 15, top + 11)
 
 
-def lizard(reach, world, terrain, s):
+def lizard(reach, ground, s):
+    # It stands on whatever may be under it and turns only at the terrain's
+    # walls, which are there for good.
+    floor_world, walls = ground.full, ground.terrain
     x = s["x"]
-    top = drop(world, x, s["y"], 25, 6)
+    top = drop(floor_world, x, s["y"], 25, 6)
     floor = top + 6
     left = x
-    while world.column_clear(left - 1, top, floor) and world.at(left - 1, floor):
+    while walls.column_clear(left - 1, top, floor) and floor_world.at(left - 1, floor):
         left -= 1
     right = x + 25
-    while world.column_clear(right, top, floor) and world.at(right, floor):
+    while walls.column_clear(right, top, floor) and floor_world.at(right, floor):
         right += 1
     reach.add(left, top + 5, right, floor)
 
 
-def timber_wolf(reach, world, terrain, s):
-    for left, top in hopper_reach(world, s["x"], s["y"], 30, 20, [24 / 43, 30 / 43], -3.0, 0.07, False):
+def timber_wolf(reach, ground, s):
+    for left, top in hopper_reach(ground, s["x"], s["y"], 30, 20, [24 / 43, 30 / 43], -3.0, 0.07, False):
         reach.add(left, top + 5, left + 30, top + 20)
 
 
-def hydra(reach, world, terrain, s):
+def hydra(reach, ground, s):
     reach.add(s["x"], s["y"] + 10, s["x"] + 46, s["y"] + 28)
     for x in (64, 196, 220, 352):
         reach.add(x, 10 + 10, x + 46, 180 + 28)
@@ -304,7 +310,8 @@ def hydra(reach, world, terrain, s):
         reach.add(x + 46, 10 + 10, x + 46 + 45, 180 + 31)
 
 
-def giant_spider(reach, world, terrain, s):
+def giant_spider(reach, ground, s):
+    world = ground.terrain
     x, y = s["x"], drop(world, s["x"], s["y"], 24, 24)
     seen = np.zeros(world.solid.shape, bool)
     todo = deque()
@@ -361,7 +368,7 @@ def gloomwing_swoop(vy):
     return path
 
 
-def gloomwing(reach, world, terrain, s):
+def gloomwing(reach, ground, s):
     # On patrol: the flap at top 45 throws it up at 2 px a tick, 0.05 px a
     # tick slower each tick: up to 40 px higher, and a tick's fall below.
     reach.add(59, 45 - 41 + 10, 421, 45 + 3 + 22)
@@ -442,38 +449,58 @@ def is_hint(source, purpose):
     return re.search(r"\b(HintOnce|ShowHint|Say)\s*\(", text) is not None
 
 
-def worlds(maps, src, data):
-    """The collision picture with what stands on it (platforms, crumbling
-    ones, lifts over their whole way), and the terrain alone."""
-    mask = maps.solid_mask(src)
-    terrain = World(mask)
-    full = mask.copy()
-    h, w = mask.shape
+class Ground:
+    """The collision picture in the ways it may be: with everything that
+    stands on it (platforms, crumbling ones, lifts drawn solid over their
+    whole way), with the platforms but no lifts, and the terrain alone (the
+    crumbling platforms gone)."""
 
-    def fill(x0, y0, x1, y1):
+    def __init__(self, maps, src, data):
+        mask = maps.solid_mask(src)
+        h, w = mask.shape
+        fixed = mask.copy()
+        for p in data["platforms"]:
+            self._fill(fixed, p["x"], p["y"], p["x"] + p["w"], p["y"] + p["h"])
+        full = fixed.copy()
+        for p in data["moving"]:
+            nodes = p["nodes"]
+            for a, b in zip(nodes, nodes[1:] + nodes[:1]):
+                self._fill(full, min(a["x"], b["x"]), min(a["y"], b["y"]), max(a["x"], b["x"]) + p["w"],
+                           max(a["y"], b["y"]) + p["h"])
+        self.terrain = World(mask)
+        self.full = World(full)
+        self.variants = [self.full]
+        if data["moving"]:
+            self.variants.append(World(fixed))
+        if data["platforms"] or data["moving"]:
+            self.variants.append(self.terrain)
+
+    @staticmethod
+    def _fill(mask, x0, y0, x1, y1):
+        """Platforms are solid on all four edges."""
+        h, w = mask.shape
         x0, y0, x1, y1 = max(int(x0), 0), max(int(y0), 0), min(int(x1), w - 1), min(int(y1), h - 1)
         if x0 <= x1 and y0 <= y1:
-            full[y0:y1 + 1, x0:x1 + 1] = True
-
-    for p in data["platforms"]:
-        fill(p["x"], p["y"], p["x"] + p["w"], p["y"] + p["h"])
-    for p in data["moving"]:
-        nodes = p["nodes"]
-        for a, b in zip(nodes, nodes[1:] + nodes[:1]):
-            fill(min(a["x"], b["x"]), min(a["y"], b["y"]), max(a["x"], b["x"]) + p["w"],
-                 max(a["y"], b["y"]) + p["h"])
-    return World(full), terrain
+            mask[y0:y1 + 1, x0:x1 + 1] = True
 
 
-def check(maps, source, src, spawn_at=None):
+def check(maps, source, src, spawn_at=None, spots_of=None):
     """The findings of one parsed map, each a line of text; only for the
-    enemy spawned at the place spawn_at (x, y) when given."""
+    enemy spawned at the place spawn_at (x, y) when given. spots_of keeps
+    Pellu's places by map for maps that differ only in their enemies."""
     data = maps.placements(src, maps.solid_mask(src))
-    world, terrain = worlds(maps, src, data)
+    ground = Ground(maps, src, data)
     w, h = data["width"], data["height"]
-    spots = [("%s (friend, at %d, %d)" % (n["name"], n["x"], n["y"]), standing_boxes(world, n)) for n in data["npcs"]]
-    spots += [("the hint zone %s (%s, at %d, %d)" % (t["name"], t["purpose"], t["x"], t["y"]), drifting_boxes(world, t))
-              for t in data["triggers"] if is_hint(source, t["purpose"])]
+    if spots_of is not None and src.name in spots_of:
+        spots = spots_of[src.name]
+    else:
+        spots = [("%s (friend, at %d, %d)" % (n["name"], n["x"], n["y"]),
+                  [b for world in ground.variants for b in standing_boxes(world, n)]) for n in data["npcs"]]
+        spots += [("the hint zone %s (%s, at %d, %d)" % (t["name"], t["purpose"], t["x"], t["y"]),
+                   [b for world in ground.variants for b in drifting_boxes(world, t)])
+                  for t in data["triggers"] if is_hint(source, t["purpose"])]
+        if spots_of is not None:
+            spots_of[src.name] = spots
     if not spots:
         return []
     areas = [(what, pellu_area(w, h, boxes)) for what, boxes in spots]
@@ -483,7 +510,7 @@ def check(maps, source, src, spawn_at=None):
             continue
         kind, reach_of = KINDS[s["kind"]]
         reach = Reach(w, h)
-        reach_of(reach, world, terrain, s)
+        reach_of(reach, ground, s)
         for what, area in areas:
             if (reach.mask & area).any():
                 findings.append("%s: %s, a %s from (%d, %d), reaches Pellu talking with %s" %
@@ -531,11 +558,13 @@ def self_check(maps, source, tmp):
     wrong."""
     wrong = []
 
+    spots_of = {}
+
     def findings_of(text, name, spawn_at=None):
         path = os.path.join(tmp, name + ".map")
         with open(path, "w", encoding="utf-8") as f:
             f.write(text)
-        return check(maps, source, maps.parse(path), spawn_at)
+        return check(maps, source, maps.parse(path), spawn_at, spots_of if spawn_at else None)
 
     for what, rows, expected in SMALL_ROWS:
         found = findings_of(SMALL % "\n".join(rows), "Small")
