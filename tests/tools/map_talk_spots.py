@@ -60,18 +60,21 @@ the gloomwing below their top 10; the hydra's fire hurts whole):
     or more, moving right with its right edge at 290 or less) it swoops:
     straight on sideways at 1 px a tick, down until its bottom passes 145
     and up again to 45. The test flies the swoop from every such point.
-Frogs and wolves stand on platforms, crumbling ones (they grow back) and
-moving ones anywhere along their way (drawn solid over the whole sweep).
+Frogs and wolves hop with every platform there or gone: platforms,
+crumbling ones (they give way and grow back) and lifts, drawn solid over
+their whole way. A lizard walks onto any of them, and turns only at the
+terrain's own walls.
 
 A finding names the map, the enemy, its kind and spawn point, and the
 friend or the hint zone. The test first checks itself on rows made from
-the real maps and small maps of its own: an enemy put next to a friend is
-found, and one behind a wall or across a pit is not.
+the real maps and small maps of its own: a frog, a lizard or a
+Skitterling put beside a real map's first friend is found, and so is an
+enemy on a friend's floor or over the friend in a small map, while one
+behind a wall, below a high step or across a wide gap is not.
 
 Usage: map_talk_spots.py SOURCE_DIR"""
 
 import glob
-import math
 import os
 import re
 import sys
@@ -524,21 +527,24 @@ SMALL = """world Forest
 npc Hedda 0 Forest1/Hedda
 grid
 %s
-####################
-####################
-####################
 end
 """
 
 AIR = "...................."
+GROUND = ["####################"] * 3
 
-# (what, the grid's twelve rows above the ground, the enemies found)
+# (what, the grid's twelve rows above the ground (and its three rows of
+# ground when they are not whole), the enemies found)
 SMALL_ROWS = [
     ("a frog on the friend's floor", [AIR] * 11 + ["..P....N.......f...."], ["Frog1"]),
     ("a frog behind a wall two cells high",
      [AIR] * 10 + ["..........=.........", "..P....N..=....f...."], []),
     ("a frog below a step of one cell",
      [AIR] * 10 + ["..P....N............", ".....=========...f.."], ["Frog1"]),
+    ("a frog across a gap of four cells",
+     [AIR] * 11 + ["..P.N.........f....."], ["########....########"] * 3, ["Frog1"]),
+    ("a frog across a gap of five cells",
+     [AIR] * 11 + ["..P.N.........f....."], ["#######.....########"] * 3, []),
     ("a frog below a step of two cells",
      [AIR] * 9 + ["..P....N............", ".....=========......", ".....=========...f.."], []),
     ("a lizard on the friend's floor", [AIR] * 11 + ["..P....N.......l...."], ["Lizard1"]),
@@ -566,8 +572,10 @@ def self_check(maps, source, tmp):
             f.write(text)
         return check(maps, source, maps.parse(path), spawn_at, spots_of if spawn_at else None)
 
-    for what, rows, expected in SMALL_ROWS:
-        found = findings_of(SMALL % "\n".join(rows), "Small")
+    for row in SMALL_ROWS:
+        what, rows, expected = row[0], row[1], row[-1]
+        ground = row[2] if len(row) == 4 else GROUND
+        found = findings_of(SMALL % "\n".join(rows + ground), "Small")
         names = sorted(line.split(": ", 1)[1].split(",", 1)[0] for line in found)
         if names != sorted(expected):
             wrong.append("own row \"%s\": found %s, expected %s" % (what, names, sorted(expected)))
