@@ -376,9 +376,10 @@ def gloomwing(reach, ground, s):
     # tick slower each tick: up to 40 px higher, and a tick's fall below.
     reach.add(59, 45 - 41 + 10, 421, 45 + 3 + 22)
     reach.add(s["x"], s["y"] + 10, s["x"] + 20, s["y"] + 22)
-    # A swoop starts at a flap point, falling at about the speed the flap
-    # threw it up with.
-    for vy in (1.8, 1.9, 2.0, 2.1, 2.2):
+    # A swoop starts at a flap point, falling at about the 2 px a tick the
+    # flap threw it up with, or slower at the first one (21 px down from its
+    # spawn point at 0.05 px a tick faster each tick: about 1.45).
+    for vy in (1.4, 1.6, 1.8, 1.9, 2.0, 2.1, 2.2):
         for t, top in gloomwing_swoop(vy):
             # Moving left from a left edge of 190 to 421, or right from a
             # left edge of 59 to 270 (right edge 290).
