@@ -56,8 +56,8 @@ until ground within 120
 jump
 release jump
 until ground within 120
-# The drawbridge lift over the thorns: up onto it with a flap as it sets
-# off from the near side, and off at the far side.
+# Past Squeak to the drawbridge lift over the thorns: up onto it with a
+# flap as it sets off from the near side, and off at the far side.
 until x>=450
 release right
 until Lift1.left<=480 within 400
@@ -73,7 +73,7 @@ release jump
 until ground within 120
 until Lift1.left>=516 within 400
 press right
-# Past Squeak, and down on the frog.
+# Down on the frog.
 until ground x>=630 within 200
 follow Frog1 jumping until stomped within 400
 # Up over the keep's slopes, down on the lizard, over the thorns, down on

@@ -109,11 +109,7 @@ until ground within 120
 jump
 release jump
 until ground within 120
-# Past Mott onto the lizard, under the diamond spider.
-until x>=480
-follow Lizard1 jumping until stomped within 400
-press right
-until ground within 120
+# Past Mott and under the diamond spider before it has come far down.
 # Across the gap on the raft: on at the near side, off at the far side,
 # and on to the mailbox.
 until x>=650

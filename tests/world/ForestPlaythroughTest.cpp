@@ -36,9 +36,9 @@ until map=Forest1 within 60
 release jump
 until playing within 200
 
-# Over the gap in the hill.
+# Past Hedda and over the gap in the hill.
 press right
-until x>=405
+until x>=425
 jump
 release jump
 until ground within 120
@@ -46,26 +46,22 @@ until ground within 120
 until x>=790
 jump
 release jump
-# Over the pit on the lift (the bounce lands on it); up the bricks, and
-# from them onto the Skitterling.
+# Over the pit on the lift (the bounce lands on it), down on the lizard
+# beyond it, whose bounce lands on the bricks, and from them onto the
+# Skitterling.
 until ground within 120
-until x>=1000
-jump
-release jump
-until ground within 120
-release right
-press left
-until x<=1040
-release left
+follow Lizard1 jumping until stomped within 400
 press right
+until ground within 120
 jump
 release jump
 until combo>=1 within 60
-
-# Coming down on the lizard, and on to the mailbox, which walks Pellu off
-# the level.
-until combo>=2 within 120
 until ground within 120
+
+# On to the mailbox, which walks Pellu off the level: a note just before it
+# first.
+until talking within 300
+read
 until map=TallyScreen within 400
 release right
 )";
@@ -87,7 +83,11 @@ jump
 release jump
 until ground within 120
 
-# Over the crumbling logs and onto the frog.
+# Over the crumbling logs, up the post after them and onto the frog.
+until x>=420
+jump
+release jump
+until ground within 120
 until x>=492
 jump
 release jump

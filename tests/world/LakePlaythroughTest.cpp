@@ -97,19 +97,15 @@ until x>=344
 jump
 release jump
 until ground within 120
-follow Lizard1 jumping until stomped within 400
-press right
-until ground within 120
 
-# The frog across the water hops onto the lift and pushes off anyone on
-# it: over the lift with a jump and a flap instead, down on the frog.
+# Past Tova, over the lift with a jump and a flap.
 until x>=536
 jump
 flap
-follow Frog1 jumping until stomped within 300
-press right
-until ground within 120
-# Up the bricks, from them over the thorns and on to the mailbox.
+release jump
+until ground within 200
+# Up the bricks, from them over the thorns, down on the lizard and on
+# over the frog to the mailbox.
 until x>=680
 jump
 release jump
@@ -118,6 +114,8 @@ until x>=742
 jump
 release jump
 until ground within 120
+follow Lizard1 jumping until stomped within 400
+press right
 until map=TallyScreen within 600
 release right
 )";
@@ -134,14 +132,8 @@ until ground within 120
 jump
 release jump
 until ground within 120
-follow Frog1 jumping until stomped within 400
-press right
-until ground within 120
-follow Lizard1 jumping until stomped within 400
-press right
-until ground within 120
 
-# Onto the ferry as it comes back to the shore, off it at the far end of
+# Past Tova, onto the ferry as it comes back to the shore, off it at the far end of
 # its run onto the stone.
 until x>=640
 release right

@@ -78,16 +78,21 @@ release right
 until ammo>=1 within 60
 until ground within 120
 
-# Squeak on letters, then one for the frog.
+# Squeak on letters, then one for the frog in its pen (letters fly through
+# walls), and over the pen's wall.
 press right
 until x>=838
 release right
 talk
 tap shoot
 until ammo=0
+press right
+until x>=870
+jump
+release jump
+until ground within 120
 
 # Over the pit, by the platform above it.
-press right
 until x>=1030 within 900
 jump
 release jump

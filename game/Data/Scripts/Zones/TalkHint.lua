@@ -1,1 +1,1 @@
-HintOnce("TalkHint", "Walk up to a friend and press Z to talk.")
+HintOnce("TalkHint", "Stand right over a friend and press Z to talk. Beside one, Z jumps.")
