@@ -28,7 +28,7 @@ void ShutdownAtExit()
 
 AllegroAudioDevice::AllegroAudioDevice()
     : nextHandle(1), voice(nullptr), mixer(nullptr), captureChannel(0), captured(false),
-      capturedPosition(0)
+      capturedPosition(0), clock(al_get_time)
 {
 }
 
@@ -344,13 +344,18 @@ bool AllegroAudioDevice::ChannelSlideAttribute(AudioHandle handle, AudioAttribut
         slide->active = false;
         return WriteAttribute(v, attribute, value);
     }
-    *slide = Slide{true, ReadAttribute(v, attribute), value, al_get_time(), milliseconds / 1000.0};
+    *slide = Slide{true, ReadAttribute(v, attribute), value, clock(), milliseconds / 1000.0};
     return true;
+}
+
+void AllegroAudioDevice::SetClock(Clock source)
+{
+    clock = source ? source : al_get_time;
 }
 
 void AllegroAudioDevice::Update()
 {
-    double now = al_get_time();
+    double now = clock();
     for (auto& pair : entries)
     {
         Entry& e = pair.second;
