@@ -5,9 +5,11 @@
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_acodec.h>
 #include <allegro5/allegro_audio.h>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <dlfcn.h>
 
 namespace
 {
@@ -24,6 +26,36 @@ void ShutdownAtExit()
 {
     if (gExitDevice) gExitDevice->Shutdown();
 }
+
+// Set while the output's voice stops; see al_wait_cond below.
+std::atomic<bool> gVoiceStopping{false};
+}
+
+AllegroAudioDevice::WaitHook AllegroAudioDevice::beforeVoiceWait = nullptr;
+
+// Allegro's OpenAL voice is stopped by asking its feeder thread to end and
+// waiting, under the voice's mutex, until the feeder has said so; but the
+// feeder says so and wakes the waiter without taking that mutex. When it
+// does so between the stopping thread's look and its wait (a thread held up
+// there on a busy machine), the wake-up is lost and the stop waits for ever:
+// the game hung in its shutdown, a test between two tests. So while the
+// voice stops, the audio addon's waits are bounded: each caller waits in a
+// loop on its own condition, and a wait that ends early only makes it look
+// once more. Any other time a wait is Allegro's own. Defined here, the
+// program's definition is the one the audio addon calls.
+extern "C" void al_wait_cond(ALLEGRO_COND* cond, ALLEGRO_MUTEX* mutex)
+{
+    typedef void (*Wait)(ALLEGRO_COND*, ALLEGRO_MUTEX*);
+    static const Wait allegroWait = reinterpret_cast<Wait>(dlsym(RTLD_NEXT, "al_wait_cond"));
+    if (!gVoiceStopping.load())
+    {
+        allegroWait(cond, mutex);
+        return;
+    }
+    if (AllegroAudioDevice::beforeVoiceWait) AllegroAudioDevice::beforeVoiceWait();
+    ALLEGRO_TIMEOUT timeout;
+    al_init_timeout(&timeout, 0.05);
+    al_wait_cond_until(cond, mutex, &timeout);
 }
 
 AllegroAudioDevice::AllegroAudioDevice()
@@ -93,9 +125,12 @@ void AllegroAudioDevice::Shutdown()
                 if (instance) al_destroy_sample_instance(instance);
             if (e.sample) al_destroy_sample(e.sample);
         }
+        // Destroying the mixer detaches it from the voice, which stops.
+        gVoiceStopping = true;
         if (mixer) al_destroy_mixer(mixer);
         if (voice) al_destroy_voice(voice);
         al_uninstall_audio();
+        gVoiceStopping = false;
     }
     entries.clear();
     mixer = nullptr;

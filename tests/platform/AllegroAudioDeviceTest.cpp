@@ -74,7 +74,7 @@ void ShutdownOrFail(AllegroAudioDevice& device)
     std::promise<void> finished;
     std::thread watchdog([done = finished.get_future()] {
         if (done.wait_for(std::chrono::seconds(30)) == std::future_status::ready) return;
-        fprintf(stderr, "The audio output did not shut down: a stream's feeder is stuck.\n");
+        fprintf(stderr, "The audio output did not shut down: a feeder or the voice is stuck.\n");
         _exit(1);
     });
     device.Shutdown();
@@ -350,4 +350,19 @@ TEST_F(AllegroAudioDeviceTest, AStreamCutShortBeforeItsLoopStillShutsDown)
     // Long enough for the feeder to pass the end of the data.
     Advance(0.5);
     ShutdownOrFail(device);
+}
+
+// The voice's feeder thread answers a stop without the voice's mutex: a
+// stopping thread held up between its look and its wait, as a busy machine
+// holds one, missed the answer and waited for ever, in the game's shutdown
+// and between two tests. Held up there every time, the output still shuts
+// down.
+TEST_F(AllegroAudioDeviceTest, TheOutputStopsWhenItsFeederAnswersBeforeTheWait)
+{
+    AudioHandle sample = device.SampleLoad(WriteSineWav(".wav", 1.0).c_str(), 5, true);
+    ASSERT_NE(sample, 0u);
+    ASSERT_TRUE(device.ChannelPlay(device.SampleGetChannel(sample), true));
+    AllegroAudioDevice::beforeVoiceWait = [] { usleep(20000); };
+    ShutdownOrFail(device);
+    AllegroAudioDevice::beforeVoiceWait = nullptr;
 }
