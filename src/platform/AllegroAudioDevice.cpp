@@ -27,8 +27,8 @@ void ShutdownAtExit()
     if (gExitDevice) gExitDevice->Shutdown();
 }
 
-// Set while the output's voice stops; see al_wait_cond below.
-std::atomic<bool> gVoiceStopping{false};
+// Set while the output closes; see al_wait_cond below.
+std::atomic<bool> gOutputClosing{false};
 }
 
 AllegroAudioDevice::WaitHook AllegroAudioDevice::beforeVoiceWait = nullptr;
@@ -41,13 +41,14 @@ AllegroAudioDevice::WaitHook AllegroAudioDevice::beforeVoiceWait = nullptr;
 // the game hung in its shutdown, a test between two tests. So while the
 // voice stops, the audio addon's waits are bounded: each caller waits in a
 // loop on its own condition, and a wait that ends early only makes it look
-// once more. Any other time a wait is Allegro's own. Defined here, the
-// program's definition is the one the audio addon calls.
+// once more. The streams' feeders, stopped the same way, get the same while
+// the output closes; any other time a wait is Allegro's own. Defined here,
+// the program's definition is the one the audio addon calls.
 extern "C" void al_wait_cond(ALLEGRO_COND* cond, ALLEGRO_MUTEX* mutex)
 {
     typedef void (*Wait)(ALLEGRO_COND*, ALLEGRO_MUTEX*);
     static const Wait allegroWait = reinterpret_cast<Wait>(dlsym(RTLD_NEXT, "al_wait_cond"));
-    if (!gVoiceStopping.load())
+    if (!gOutputClosing.load())
     {
         allegroWait(cond, mutex);
         return;
@@ -106,6 +107,7 @@ void AllegroAudioDevice::Shutdown()
     bool installed = voice && al_is_system_installed() && al_is_audio_installed();
     if (installed)
     {
+        gOutputClosing = true;
         // Streams first: destroying one joins its feeder thread. A feeder
         // that finds no data at its loop start (a file shorter than its
         // header claims) rewinds there again and again and never looks up;
@@ -126,11 +128,10 @@ void AllegroAudioDevice::Shutdown()
             if (e.sample) al_destroy_sample(e.sample);
         }
         // Destroying the mixer detaches it from the voice, which stops.
-        gVoiceStopping = true;
         if (mixer) al_destroy_mixer(mixer);
         if (voice) al_destroy_voice(voice);
         al_uninstall_audio();
-        gVoiceStopping = false;
+        gOutputClosing = false;
     }
     entries.clear();
     mixer = nullptr;

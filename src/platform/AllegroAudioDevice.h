@@ -51,8 +51,8 @@ public:
     // Where the slides' time comes from (Allegro's clock unless a test sets one).
     void SetClock(Clock clock);
 
-    // Runs before each wait while the output's voice stops: a test holds the
-    // stopping thread up there, as a busy machine may.
+    // Runs before each wait while the output closes: a test holds the
+    // closing thread up there, as a busy machine may.
     typedef void (*WaitHook)();
     static WaitHook beforeVoiceWait;
 
