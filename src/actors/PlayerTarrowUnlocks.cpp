@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 const char* const PlayerTarrow::kUnlockFile = "Saves/Unlocks.vkf";
@@ -16,6 +17,36 @@ const char* const PlayerTarrow::kUnlockFile = "Saves/Unlocks.vkf";
 namespace
 {
 const int kLevelCount = 16;
+// Names the temporary file may take: the first, then others beside it
+// while the ones before are held by something the save cannot clear.
+const int kTemporaryNames = 8;
+
+// Whatever stands at the name goes, so that the file is made new: a file,
+// a link or a pipe is unlinked, never opened (so never written through a
+// link, never waited on), and an empty folder is removed. A folder with
+// something in it is not ours to empty and stays.
+void ClearTemporaryName(const std::string& name)
+{
+    struct stat info;
+    if (lstat(name.c_str(), &info) != 0) return;
+    if (S_ISDIR(info.st_mode)) rmdir(name.c_str());
+    else unlink(name.c_str());
+}
+
+// A new file at the first of the temporary names that can be had, its name
+// in *name; -1 with errno when none can.
+int CreateTemporaryFile(const std::string& path, std::string* name)
+{
+    for (int i = 0; i < kTemporaryNames; i++)
+    {
+        *name = path + ".tmp" + (i ? "." + std::to_string(i) : std::string());
+        ClearTemporaryName(*name);
+        // 0666 under the umask is the mode a plain fopen gives a saved game.
+        int descriptor = open(name->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (descriptor >= 0 || errno != EEXIST) return descriptor;
+    }
+    return -1;
+}
 }
 
 void PlayerTarrow::UnlockLevel(int n)
@@ -70,17 +101,13 @@ void PlayerTarrow::WriteUnlocks(const char* path)
 {
     if (!path) return;
     // Written beside the old file and renamed over it, so that a failure at
-    // any point leaves the old file whole. The temporary name is always the
-    // same: what a killed save left behind is replaced by the next one
+    // any point leaves the old file whole. The temporary names are always
+    // the same: what a killed save left behind is replaced by the next one
     // instead of piling up.
-    std::string temporary = std::string(path) + ".tmp";
     const unsigned char bytes[2] = {static_cast<unsigned char>(unlockMask & 0xFF),
                                     static_cast<unsigned char>(unlockMask >> 8)};
-    // Whatever stands at the temporary name goes first, so that the file is
-    // made new: never written through a link, never a pipe that would block.
-    // 0666 under the umask is the mode a plain fopen gives a saved game.
-    unlink(temporary.c_str());
-    int descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    std::string temporary;
+    int descriptor = CreateTemporaryFile(path, &temporary);
     if (descriptor < 0)
     {
         fprintf(stderr, "Player::WriteUnlocks:  Cannot write %s (create: %s)\n", path, strerror(errno));

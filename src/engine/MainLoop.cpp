@@ -5,7 +5,9 @@
 #include "engine/EngineRecord.h"
 #include "engine/Gears.h"
 #include "engine/LoopState.h"
+#include "platform/StopSignals.h"
 
+#include <cstdio>
 #include <cstring>
 
 void ClearLoopState(LoopState* state)
@@ -42,6 +44,16 @@ void RunLoopIteration(LoopState* state)
 void RunMainLoop(LoopState* state)
 {
     DebugPushPrint(false, "[Main Loop]\n");
-    while (!GetEngineRecord()->quit) RunLoopIteration(state);
+    EngineRecord* e = GetEngineRecord();
+    while (!e->quit)
+    {
+        RunLoopIteration(state);
+        // A stop signal closes the game as the window's close button does.
+        if (int stop = StopSignalCaught(); stop && !e->quit)
+        {
+            fprintf(stderr, "%s received; the game shuts down.\n", StopSignalName(stop));
+            e->quit = true;
+        }
+    }
     DebugPopPrint("[Main Loop Done]\n");
 }

@@ -11,5 +11,5 @@ void HandleLoopEvent(LoopState* state, const ALLEGRO_EVENT& event);
 // Waits (blocking) for the next event of the engine's queue and handles it.
 void RunLoopIteration(LoopState* state);
 
-// Iterates until the quit flag is set.
+// Iterates until the quit flag is set, or a stop signal came (which sets it).
 void RunMainLoop(LoopState* state);

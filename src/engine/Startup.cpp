@@ -45,6 +45,7 @@
 #include "gui/GUIManagerScript.h"
 #include "gui/GUISFlightMeterScript.h"
 #include "platform/DisplayLoss.h"
+#include "platform/StopSignals.h"
 #include "scripting/ControlManagerScript.h"
 #include "scripting/DataLibrary.h"
 #include "scripting/DataLibraryScript.h"
@@ -92,6 +93,14 @@ template <typename T> void DestroyManager(T*& field)
     field = nullptr;
 }
 
+// The frame rate draws with the system font through the engine record; a
+// script that purges it from the library leaves the record without it.
+void ForgetSystemFont(const void* object, void*)
+{
+    EngineRecord* e = GetEngineRecord();
+    if (e->systemFont == object) e->systemFont = nullptr;
+}
+
 void LoadSystemFont()
 {
     EngineRecord* e = GetEngineRecord();
@@ -104,6 +113,7 @@ void LoadSystemFont()
         if (StoreInLibrary(e->dataLibrary, "Root/Fonts/All/All/SystemFont", font, DeleteFont))
         {
             e->systemFont = font;
+            AddForgetListener(ForgetSystemFont, nullptr);
             return;
         }
     }
@@ -414,6 +424,7 @@ void CleanUp()
     DestroyManager(e->dataLibrary);
     // The library owned the system font.
     e->systemFont = nullptr;
+    RemoveForgetListener(ForgetSystemFont, nullptr);
     if (e->tickTimer) al_destroy_timer(e->tickTimer);
     e->tickTimer = nullptr;
     if (e->eventQueue) al_destroy_event_queue(e->eventQueue);
@@ -443,6 +454,7 @@ bool BootEngine(int argc, char** argv)
 
 int EngineMain(int argc, char** argv)
 {
+    CatchStopSignals();
     if (!BootEngine(argc, argv)) return 1;
 
     LoopState state;
@@ -454,5 +466,7 @@ int EngineMain(int argc, char** argv)
     state.lastFpsTime = al_get_time();
     RunMainLoop(&state);
     CleanUp();
-    return 0;
+    // Told the way a shell tells a program that the signal ended.
+    int stop = StopSignalCaught();
+    return stop ? 128 + stop : 0;
 }

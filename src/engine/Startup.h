@@ -20,6 +20,7 @@ void CleanUp();
 bool BootEngine(int argc, char** argv);
 
 // The whole program: start-up, the main loop, shutdown. Returns the exit
-// code: 0 after a normal shutdown, non-zero when Allegro or the display
-// could not start.
+// code: 0 after a normal shutdown, 128 plus the signal's number after one
+// that SIGINT or SIGTERM asked for, 1 when Allegro or the display could not
+// start.
 int EngineMain(int argc, char** argv);

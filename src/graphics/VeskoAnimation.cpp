@@ -2,6 +2,7 @@
 
 #include "core/DebugPrint.h"
 #include "core/Truncate.h"
+#include "scripting/DataLibrary.h"
 
 #include <climits>
 #include <cmath>
@@ -31,10 +32,12 @@ VeskoAnimation::VeskoAnimation()
       durationCount(0)
 {
     typeCode = kTypeCode;
+    AddForgetListener(ForgetFrame, this);
 }
 
 VeskoAnimation::~VeskoAnimation()
 {
+    RemoveForgetListener(ForgetFrame, this);
     free(frames);
     free(durations);
 }
@@ -42,6 +45,13 @@ VeskoAnimation::~VeskoAnimation()
 void DeleteVeskoAnimation(void* animation)
 {
     if (animation) delete static_cast<VeskoAnimation*>(animation);
+}
+
+void VeskoAnimation::ForgetFrame(const void* object, void* context)
+{
+    VeskoAnimation* animation = static_cast<VeskoAnimation*>(context);
+    for (int i = 0; i < animation->frameCount; i++)
+        if (animation->frames[i] == object) animation->frames[i] = nullptr;
 }
 
 Texture* VeskoAnimation::GetFrame(int index) const

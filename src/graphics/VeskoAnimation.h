@@ -6,7 +6,9 @@ class Texture;
 
 // A looping sequence of frame textures (borrowed; the DataLibrary owns
 // them), timed either by a fixed number of ticks per frame or, with manual
-// timing, by a duration per frame.
+// timing, by a duration per frame. A frame whose texture the library lets
+// go of becomes empty, so whoever draws the animation draws nothing there
+// instead of freed memory.
 class VeskoAnimation : public RootObject
 {
 public:
@@ -38,6 +40,8 @@ public:
     void SetTicksPerFrame(float ticks);
 
 private:
+    static void ForgetFrame(const void* object, void* context);
+
     int frameCount;
     Texture** frames;
     int loopTicks;

@@ -7,10 +7,12 @@
 #include "graphics/VeskoAnimation.h"
 #include "gui/GUILibraryLookup.h"
 #include "gui/GUIManager.h"
+#include "scripting/DataLibrary.h"
 #include "world/RootExecutor.h"
 
 #include <GL/gl.h>
 #include <cstdlib>
+#include <initializer_list>
 
 GUIButton::GUIButton()
     : pressedInside(false), hover(false), releasedInside(false), disabled(false), hoverImage(nullptr),
@@ -20,12 +22,22 @@ GUIButton::GUIButton()
 {
     typeCode = kTypeCode;
     SetName("Unnamed Button");
+    AddForgetListener(ForgetImage, this);
 }
 
 GUIButton::~GUIButton()
 {
+    RemoveForgetListener(ForgetImage, this);
     delete executors;
     free(polygon);
+}
+
+void GUIButton::ForgetImage(const void* object, void* context)
+{
+    GUIButton* button = static_cast<GUIButton*>(context);
+    for (Texture** image : {&button->idleImage, &button->hoverImage, &button->pressedImage, &button->disabledImage})
+        if (*image == object) *image = nullptr;
+    if (button->sheet == object) button->sheet = nullptr;
 }
 
 bool GUIButton::ContainsPoint(int x, int y)

@@ -21,7 +21,8 @@ struct ButtonFrameRange
 // A GUI object with four looks (0 idle, 1 hover, 2 pressed, 3 disabled),
 // from separate textures or from frame ranges of one animation sheet, that
 // runs its executors when clicked: pressed and released with the mouse over
-// it, with no one else taking the release in between.
+// it, with no one else taking the release in between. A picture or sheet
+// the library lets go of leaves its look empty.
 class GUIButton : public GUIBaseObject
 {
 public:
@@ -76,6 +77,8 @@ public:
     bool IsDisabled() const { return disabled; }
 
 private:
+    static void ForgetImage(const void* object, void* context);
+
     bool pressedInside;
     bool hover;
     bool releasedInside;

@@ -4,6 +4,7 @@
 #include "graphics/Projection.h"
 #include "graphics/Texture.h"
 #include "gui/GUILibraryLookup.h"
+#include "scripting/DataLibrary.h"
 
 #include <GL/gl.h>
 #include <cstdlib>
@@ -16,11 +17,22 @@ GUIImage::GUIImage()
 {
     typeCode = kTypeCode;
     SetName("Unnamed GUI Image");
+    AddForgetListener(ForgetImage, this);
 }
 
 GUIImage::~GUIImage()
 {
+    RemoveForgetListener(ForgetImage, this);
     free(frames);
+}
+
+void GUIImage::ForgetImage(const void* object, void* context)
+{
+    GUIImage* self = static_cast<GUIImage*>(context);
+    if (self->image == object) self->image = nullptr;
+    if (self->pendingImage == object) self->pendingImage = nullptr;
+    for (int i = 0; i < self->frameCount; i++)
+        if (self->frames[i] == object) self->frames[i] = nullptr;
 }
 
 void GUIImage::SetImage(const char* path)

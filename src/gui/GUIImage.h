@@ -6,7 +6,8 @@ class Texture;
 
 // A GUI object that draws one DataLibrary texture at its top-left corner,
 // with a delayed swap to a next image and a simple frame animation stepped
-// by every event that reaches it.
+// by every event that reaches it. A picture the library lets go of leaves
+// an empty place (the size stays): nothing is drawn there.
 class GUIImage : public GUIBaseObject
 {
 public:
@@ -40,6 +41,8 @@ public:
     int GetImageHeight() const { return imageHeight; }
 
 private:
+    static void ForgetImage(const void* object, void* context);
+
     int imageWidth, imageHeight;
     int swapDelay;
     Texture* pendingImage;

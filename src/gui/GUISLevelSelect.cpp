@@ -24,8 +24,10 @@
 #include "world/RootExecutor.h"
 
 #include <GL/gl.h>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <strings.h>
 
 bool GUISLevelSelect::openedBefore = false;
@@ -77,7 +79,8 @@ void FormatVolumeGauge(float volume, char* buffer)
 }
 
 GUISLevelSelect::GUISLevelSelect()
-    : levelCount(0), rowTexts{}, rowButtons{}, rowMaps{}, rowExecutors{}, pageTimer(0), page(PAGE_ZAVET),
+    : levelCount(0), rowTexts{}, rowButtons{}, rowMaps{}, rowExecutors{}, namedMap(nullptr), namedExecutors{},
+      pageTimer(0), page(PAGE_ZAVET),
       titleImage(nullptr), logoImage(nullptr), cubeImage(nullptr), zavetImage(nullptr), menuFont(new Font()),
       optionsOpen(false), selection(0), itemCount(0)
 {
@@ -97,6 +100,8 @@ GUISLevelSelect::~GUISLevelSelect()
         for (RootExecutor* executor : rowExecutors[i]) delete executor;
         delete rowMaps[i];
     }
+    for (RootExecutor* executor : namedExecutors) delete executor;
+    delete namedMap;
 }
 
 void GUISLevelSelect::ForgetImage(const void* object, void* context)
@@ -124,6 +129,25 @@ Texture* GUISLevelSelect::GetPageImage(int which) const
     }
 }
 
+void GUISLevelSelect::MakeStartExecutors(TransExec_AnyToMap* map, RootExecutor* executors[4])
+{
+    TransExec_CauseTransition* transition = new TransExec_CauseTransition();
+    transition->SetNextExecutor(map);
+    // The fade back in takes the transition's default speed.
+    transition->SetSpeeds(1.0f / 30.0f, 0.0f);
+    GUIExec_ShowHideObject* hide = new GUIExec_ShowHideObject();
+    hide->SetObject("LevelSelect");
+    hide->SetShow(false);
+    AudioExec_StopMusic* stop = new AudioExec_StopMusic();
+    stop->SetFadeTime(30);
+    AudioExec_PlaySound* sound = new AudioExec_PlaySound();
+    sound->SetSound("StageSelected");
+    executors[0] = transition;
+    executors[1] = hide;
+    executors[2] = stop;
+    executors[3] = sound;
+}
+
 void GUISLevelSelect::Setup()
 {
     for (int i = 0; i < kRowCount; i++)
@@ -143,23 +167,13 @@ void GUISLevelSelect::Setup()
         rowButtons[i] = button;
 
         rowMaps[i] = new TransExec_AnyToMap();
-        TransExec_CauseTransition* transition = new TransExec_CauseTransition();
-        transition->SetNextExecutor(rowMaps[i]);
-        // The fade back in takes the transition's default speed.
-        transition->SetSpeeds(1.0f / 30.0f, 0.0f);
-        GUIExec_ShowHideObject* hide = new GUIExec_ShowHideObject();
-        hide->SetObject("LevelSelect");
-        hide->SetShow(false);
-        AudioExec_StopMusic* stop = new AudioExec_StopMusic();
-        stop->SetFadeTime(30);
-        AudioExec_PlaySound* sound = new AudioExec_PlaySound();
-        sound->SetSound("StageSelected");
-        RootExecutor* executors[4] = {transition, hide, stop, sound};
-        for (int k = 0; k < 4; k++)
-        {
-            rowExecutors[i][k] = executors[k];
-            button->AddExecutor(executors[k], true);
-        }
+        MakeStartExecutors(rowMaps[i], rowExecutors[i]);
+        for (RootExecutor* executor : rowExecutors[i]) button->AddExecutor(executor, true);
+    }
+    if (!namedMap)
+    {
+        namedMap = new TransExec_AnyToMap();
+        MakeStartExecutors(namedMap, namedExecutors);
     }
     titleImage = FindLibraryTexture("Root/Images/GUI/All/Title");
     logoImage = FindLibraryTexture("Root/Images/GUI/All/Logo");
@@ -280,7 +294,7 @@ bool GUISLevelSelect::UpdatePages(int event, int, int)
     return false;
 }
 
-void GUISLevelSelect::StartNamedRow(const char* name)
+void GUISLevelSelect::StartNamedLevel(const char* name, const char* choice)
 {
     for (int i = 0; i < kRowCount; i++)
     {
@@ -291,6 +305,22 @@ void GUISLevelSelect::StartNamedRow(const char* name)
             return;
         }
     }
+    // The list keeps the first 20 maps only: one more that sorts before this
+    // one (a new level, an editor's backup) pushes it out, and the story
+    // would not start at all.
+    std::string path = std::string(kMapFolder) + name + ".vlf";
+    DataFileError error;
+    if (!CheckDataFile(path.c_str(), &error))
+    {
+        if (error.missing) fprintf(stderr, "Error, %s not found, cannot start %s.\n", path.c_str(), choice);
+        else
+            fprintf(stderr, "Error, %s could not be read (%s), cannot start %s.\n", path.c_str(), error.reason,
+                    choice);
+        return;
+    }
+    if (!namedMap) return;
+    namedMap->SetMap(name);
+    for (RootExecutor* executor : namedExecutors) executor->Exec();
 }
 
 void GUISLevelSelect::UpdateMenuControls(int event)
@@ -335,7 +365,8 @@ void GUISLevelSelect::UpdateMenuControls(int event)
                 PlaySound("MenuSelect");
                 if (story)
                 {
-                    StartNamedRow(selection == 0 ? "Tutorial" : "StageSelect");
+                    if (selection == 0) StartNamedLevel("Tutorial", "New Game");
+                    else StartNamedLevel("StageSelect", "Skip Tutorial");
                 }
                 else
                 {

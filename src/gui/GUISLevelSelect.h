@@ -71,10 +71,15 @@ public:
 
 private:
     static void ForgetImage(const void* object, void* context);
+    // The four executors a row's button runs, in order, around the map
+    // executor that follows the transition.
+    static void MakeStartExecutors(TransExec_AnyToMap* map, RootExecutor* executors[4]);
     void FillRows();
     // In story mode: the first row whose text is name (any case) starts its
-    // level; nothing when there is none.
-    void StartNamedRow(const char* name);
+    // level. A map that has no row (the list is full before it) starts by
+    // name the same way, when its file is there; choice is the menu row's
+    // text for the message when it is not.
+    void StartNamedLevel(const char* name, const char* choice);
     void DrawMenu();
     void DrawFade();
 
@@ -84,6 +89,9 @@ private:
     TransExec_AnyToMap* rowMaps[kRowCount];
     // The four executors each row's button borrows, in the order attached.
     RootExecutor* rowExecutors[kRowCount][4];
+    // The same for a level the title menu starts by name.
+    TransExec_AnyToMap* namedMap;
+    RootExecutor* namedExecutors[4];
     int pageTimer;
     int page;
     Texture* titleImage;

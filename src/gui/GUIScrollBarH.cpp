@@ -5,6 +5,7 @@
 #include "graphics/Texture.h"
 #include "gui/GUILibraryLookup.h"
 #include "gui/GUIManager.h"
+#include "scripting/DataLibrary.h"
 #include "world/RootExecutor.h"
 
 #include <GL/gl.h>
@@ -42,13 +43,23 @@ GUIScrollBarH::GUIScrollBarH()
 {
     typeCode = kTypeCode;
     SetName("Unnamed GUI ScrollBarH");
+    AddForgetListener(ForgetImage, this);
 }
 
 GUIScrollBarH::~GUIScrollBarH()
 {
+    RemoveForgetListener(ForgetImage, this);
     if (ownsOnChange) delete onChange;
     if (ownsOnPress) delete onPress;
     if (ownsOnRelease) delete onRelease;
+}
+
+void GUIScrollBarH::ForgetImage(const void* object, void* context)
+{
+    GUIScrollBarH* bar = static_cast<GUIScrollBarH*>(context);
+    if (bar->track == object) bar->track = nullptr;
+    if (bar->knob == object) bar->knob = nullptr;
+    if (bar->knobPressed == object) bar->knobPressed = nullptr;
 }
 
 void GUIScrollBarH::Trigger(RootExecutor* executor)

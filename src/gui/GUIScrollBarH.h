@@ -9,7 +9,8 @@ class Texture;
 // set by dragging the knob, and three optional executors triggered on
 // change, on press and on release (each owned or borrowed). It never ends
 // a dispatch. By default it draws through the stencil, so the knob always
-// shows in front of its track.
+// shows in front of its track. An image the library lets go of is no
+// longer drawn.
 class GUIScrollBarH : public GUIBaseObject
 {
 public:
@@ -40,6 +41,7 @@ public:
     void SetOnRelease(RootExecutor* executor, bool owned);
 
 protected:
+    static void ForgetImage(const void* object, void* context);
     void Trigger(RootExecutor* executor);
     Texture* CurrentKnob() const;
     void DrawUnmaskedH();

@@ -5,6 +5,7 @@
 #include "graphics/Font.h"
 #include "graphics/Projection.h"
 #include "gui/GUILibraryLookup.h"
+#include "scripting/DataLibrary.h"
 
 #include <GL/gl.h>
 #include <cstdio>
@@ -17,12 +18,23 @@ GUITextLine::GUITextLine()
 {
     typeCode = kTypeCode;
     SetName("Unnamed GUI TextLine");
+    AddForgetListener(ForgetFont, this);
 }
 
 GUITextLine::~GUITextLine()
 {
+    RemoveForgetListener(ForgetFont, this);
     DropDisplayList();
     free(text);
+}
+
+void GUITextLine::ForgetFont(const void* object, void* context)
+{
+    GUITextLine* line = static_cast<GUITextLine*>(context);
+    if (line->font != object) return;
+    line->font = nullptr;
+    // The cached list calls the font's glyph lists, which go with it.
+    line->DropDisplayList();
 }
 
 void GUITextLine::DropDisplayList()

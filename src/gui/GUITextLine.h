@@ -10,6 +10,8 @@ class Font;
 // baseline lies 31 pixels above the line's top edge, whatever the scale,
 // and the text is drawn opaque white (the colour is stored, not applied).
 // The cached list keeps the scale it was built with until the next SetText.
+// A font the library lets go of leaves the line without one: it draws no
+// text until it is given another.
 class GUITextLine : public GUIBaseObject
 {
 public:
@@ -53,6 +55,7 @@ public:
     void ApplyDefaultStyle();
 
 private:
+    static void ForgetFont(const void* object, void* context);
     void DropDisplayList();
 
     char* text;

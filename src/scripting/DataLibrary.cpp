@@ -76,20 +76,6 @@ NamedList* NewLevel()
     return new NamedList(true);
 }
 
-// Before a purge that keeps the data frees a subtree's lists: the Headings
-// stop owning their Entries, so every stored object stays alive for whoever
-// still holds it, while the lists themselves are not lost.
-void KeepEntriesOf(NamedList* list, int level)
-{
-    if (level == 3)
-    {
-        list->SetOwnsData(false);
-        return;
-    }
-    for (list->CursorFirst(); list->GetCursorNode(); list->CursorNext())
-        KeepEntriesOf(static_cast<NamedList*>(list->GetCursorData()), level + 1);
-}
-
 NamedListNode* FindNode(NamedList* list, const char* name)
 {
     if (!list || !name) return nullptr;
@@ -189,7 +175,7 @@ DataLibrary::DataLibrary()
       pointerIndex(new NamedList(true)), notificationGroups(new NamedList(true)), nextIndex(1),
       sentinel(new RootObject()), suppressErrors(false), rActiveObject(nullptr), sectionCursor(nullptr),
       catalogueCursor(nullptr), headingCursor(nullptr), destroying(false), unstored(nullptr),
-      unstoredDeleter(nullptr)
+      unstoredDeleter(nullptr), detached(new NamedList(true))
 {
     // Whatever the library holds of an engine object (active, saved on the
     // stack, indexed) is dropped when the object dies.
@@ -206,6 +192,7 @@ DataLibrary::~DataLibrary()
     KeepUnstored(nullptr, nullptr);
     rActiveObject = nullptr;
     delete root;
+    delete detached;
     delete activeEntityStack;
     delete pointerIndex;
     LibraryBeingDestroyed = true;
@@ -350,9 +337,15 @@ void DataLibrary::Purge(const char* path, bool keepData)
     if (!path) return;
     if (strcmp(path, "ALL") == 0)
     {
-        if (keepData) KeepEntriesOf(root, 0);
-        else ForgetSubtree(root, 0);
-        delete root;
+        if (keepData)
+        {
+            detached->PushBack("X", root, DeleteNamedList);
+        }
+        else
+        {
+            ForgetSubtree(root, 0);
+            delete root;
+        }
         root = NewLevel();
         return;
     }
@@ -392,8 +385,10 @@ void DataLibrary::Purge(const char* path, bool keepData)
 
     if (keepData)
     {
-        KeepEntriesOf(level, depth);
+        parent->SetOwnsData(false);
         parent->RemoveData(level);
+        parent->SetOwnsData(true);
+        detached->PushBack("X", level, DeleteNamedList);
     }
     else
     {

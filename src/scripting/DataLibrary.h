@@ -139,6 +139,11 @@ private:
     // hold each object.
     std::unordered_map<const void*, int> stackedCounts;
     std::unordered_map<const void*, int> indexedCounts;
+    // What purges that keep the data took out of the tree: unreachable by
+    // path, but alive for whoever looked it up before, until the library
+    // itself goes (after every other manager) and frees it through the
+    // entries' own deleters.
+    NamedList* detached;
 };
 
 DataLibrary* GetDataLibrary();

@@ -299,7 +299,7 @@ bool LuaManager::LoadScript(const char* path)
     DataFileError error;
     if (!CheckDataFile(path, &error) && !error.missing)
     {
-        if (!ScriptSilenceFlag) fprintf(stderr, "Lua Error during Loading: cannot open %s: %s\n", path, error.reason);
+        ReportUnreadableScript(path, error.reason);
         return false;
     }
     // Source text only: Lua does not verify compiled code, and a damaged
@@ -327,6 +327,13 @@ void LuaManager::ReportFileLoadError(const char* path, int result)
         if (!ScriptSilenceFlag) unreadableScripts->PushBack(path, this, nullptr);
     }
     ReportLoadError(state);
+}
+
+void LuaManager::ReportUnreadableScript(const char* path, const char* reason)
+{
+    if (unreadableScripts->Find(path) || ScriptSilenceFlag) return;
+    fprintf(stderr, "Lua Error during Loading: cannot open %s: %s\n", path, reason);
+    unreadableScripts->PushBack(path, this, nullptr);
 }
 
 void LuaManager::ForgetUnreadableScripts()

@@ -117,6 +117,9 @@ private:
     // Reports the error of a failed load from the disk, a file error only
     // the first time for the path.
     void ReportFileLoadError(const char* path, int result);
+    // The same for a file that is there but is no regular file or cannot be
+    // opened, with the reason.
+    void ReportUnreadableScript(const char* path, const char* reason);
 
     lua_State* state;
     int argumentCapacity;

@@ -19,6 +19,7 @@
 #include "graphics/Viewport.h"
 #include "gui/GUIBaseObject.h"
 #include "gui/GUIManager.h"
+#include "support/FifoGuard.h"
 #include "support/GameFixture.h"
 #include "world/Camera.h"
 #include "world/Camera.h"
@@ -30,6 +31,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <unistd.h>
 
 namespace
 {
@@ -280,9 +282,10 @@ TEST_F(ActorsGameTest, ThePlayerStompsShootsRidesAndWarpsThroughAMapOfEveryActor
 }
 
 // A platform's missing render script printed its "cannot open" line every
-// frame for every platform naming it (446 lines in five seconds); a path is
-// reported once per map load.
-TEST_F(ActorsGameTest, AMissingPlatformScriptIsReportedOncePerMapLoad)
+// frame for every platform naming it (446 lines in five seconds), and a
+// folder or a pipe in its place still did (344 lines): a path is reported
+// once per map load, whatever the reason.
+TEST_F(ActorsGameTest, AnUnusablePlatformScriptIsReportedOncePerMapLoad)
 {
     ASSERT_TRUE(WritePicture("back.png", 240, 180, [](int, int) { return FixturePixel{90, 90, 90, 255}; }));
     ASSERT_TRUE(WritePicture("clip.png", 240, 180, [](int, int y) {
@@ -306,16 +309,42 @@ TEST_F(ActorsGameTest, AMissingPlatformScriptIsReportedOncePerMapLoad)
         for (const std::string& line : lines) n += line.find(part) != std::string::npos;
         return n;
     };
-    for (int load = 0; load < 2; load++)
+    const char* const scripts[] = {"Data/Scripts/Gone.lua", "Data/Scripts/Lost.lua"};
+    struct Case
     {
-        SCOPED_TRACE(load);
-        NewErrorLines();
-        ASSERT_TRUE(GetMapManager()->LoadMapFile("Shelves"));
-        EnterGameGear();
-        // The intro of 90 ticks draws the platforms; then they update too.
-        for (int i = 0; i < 150; i++) ASSERT_TRUE(Frame());
-        std::vector<std::string> lines = NewErrorLines();
-        EXPECT_EQ(count(lines, "cannot open Data/Scripts/Gone.lua"), 1);
-        EXPECT_EQ(count(lines, "cannot open Data/Scripts/Lost.lua"), 1);
+        const char* what;
+        const char* reason;
+    } cases[] = {{"missing", "No such file or directory"}, {"folder", "Is a directory"}, {"pipe", "not a regular file"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        FifoGuard pipes;
+        for (const char* script : scripts)
+        {
+            std::string path = script;
+            unlink((path + "/Inside.txt").c_str());
+            rmdir(path.c_str());
+            if (std::string(c.what) == "folder") Write(path + "/Inside.txt", "");
+            if (std::string(c.what) == "pipe")
+            {
+                ASSERT_TRUE(pipes.Make(path));
+            }
+        }
+        for (int load = 0; load < 2; load++)
+        {
+            SCOPED_TRACE(load);
+            NewErrorLines();
+            ASSERT_TRUE(GetMapManager()->LoadMapFile("Shelves"));
+            EnterGameGear();
+            // The intro of 90 ticks draws the platforms; then they update too.
+            for (int i = 0; i < 150; i++) ASSERT_TRUE(Frame());
+            std::vector<std::string> lines = NewErrorLines();
+            for (const char* script : scripts)
+            {
+                EXPECT_EQ(count(lines, std::string("cannot open ") + script), 1) << script;
+                EXPECT_EQ(count(lines, std::string("cannot open ") + script + ": " + c.reason), 1) << script;
+            }
+        }
+        EXPECT_EQ(pipes.ReadersLetGo(), 0);
     }
 }

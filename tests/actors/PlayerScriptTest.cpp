@@ -18,6 +18,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <csignal>
 #include <fstream>
 #include <sstream>
@@ -328,6 +330,71 @@ TEST_F(UnlockFileTest, AFailedWriteKeepsWhatWasThereAndSaysWhy)
               "stays\n");
     EXPECT_EQ(Bytes("Saves/Unlocks.vkf/kept"), "old");
     EXPECT_EQ(Listing("Saves"), std::vector<std::string>({"Unlocks.vkf"}));
+}
+
+// A folder left at the temporary file's name blocked every later save
+// ("create: File exists"). Whatever stands there, the save goes through,
+// and the old save is whole until the rename: a save killed at its first
+// written byte leaves it as it was.
+TEST_F(UnlockFileTest, WhateverStandsAtTheTemporaryNameDoesNotBlockTheSave)
+{
+    const std::string temporary = kUnlockPath + ".tmp";
+    struct Case
+    {
+        const char* what;
+        std::function<void()> make;
+        std::vector<std::string> listing;  // Saves afterwards
+        std::string kept;                  // a file of someone else's there, "" for none
+    } cases[] = {
+        {"an empty folder", [&] { mkdir(dir.File(temporary).c_str(), 0755); }, {"Unlocks.vkf"}, ""},
+        {"a folder with a file in it", [&] { dir.Write(temporary + "/Kept.txt", "someone's"); },
+         {"Unlocks.vkf", "Unlocks.vkf.tmp"}, temporary + "/Kept.txt"},
+        {"a file without write permission",
+         [&] {
+             dir.Write(temporary, "stale");
+             chmod(dir.File(temporary).c_str(), 0444);
+         },
+         {"Unlocks.vkf"}, ""},
+        {"a link to another file",
+         [&] {
+             dir.Write("Saves/Other", "other's");
+             symlink("Other", dir.File(temporary).c_str());
+         },
+         {"Other", "Unlocks.vkf"}, "Saves/Other"},
+        {"a link to nothing", [&] { symlink("Nowhere", dir.File(temporary).c_str()); }, {"Unlocks.vkf"}, ""},
+        {"a pipe", [&] { mkfifo(dir.File(temporary).c_str(), 0644); }, {"Unlocks.vkf"}, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir.File("Saves"));
+        dir.Write(kUnlockPath, std::string("\x05\x00", 2));
+        c.make();
+        GetPlayer()->unlockMask = 0x0005;
+
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            rlimit none = {0, 0};
+            setrlimit(RLIMIT_CORE, &none);
+            setrlimit(RLIMIT_FSIZE, &none);
+            GetPlayer()->UnlockLevel(3);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the save was not killed";
+        EXPECT_EQ(Bytes(kUnlockPath), std::string("\x05\x00", 2));
+
+        EXPECT_EQ(RunCapturing("Player_UnlockLevel(3)"), "");
+        EXPECT_EQ(Bytes(kUnlockPath), std::string("\x0d\x00", 2));
+        EXPECT_EQ(Listing("Saves"), c.listing);
+        if (!c.kept.empty())
+        {
+            EXPECT_EQ(Bytes(c.kept), c.kept == "Saves/Other" ? "other's" : "someone's");
+        }
+    }
 }
 
 // A saved game is made with the mode a plain fopen gives it: 0666 under the

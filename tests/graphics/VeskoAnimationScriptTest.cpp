@@ -69,6 +69,37 @@ TEST_F(AnimScriptTest, CreatesAndConfiguresTheActiveAnimation)
     EXPECT_EQ(walk->GetTicksPerFrame(), 2.5f);
 }
 
+TEST_F(AnimScriptTest, AFrameWhosePictureIsDestroyedIsEmptied)
+{
+    ASSERT_EQ(RunCapturing("Anim_Create('Root/Anims/Pellu/All/Walk')\n"
+                           "Anim_SetProperty('TotalFrames', 3)\n"
+                           "Anim_SetProperty('Frame', 0, 'Root/Images/Walk/All/F0')\n"
+                           "Anim_SetProperty('Frame', 1, 'Root/Images/Walk/All/F1')\n"
+                           "Anim_SetProperty('Frame', 2, 'Root/Images/Walk/All/F1')\n"),
+              "");
+    VeskoAnimation* walk = Walk();
+    ASSERT_NE(walk, nullptr);
+    Texture* first = walk->GetFrame(0);
+    ASSERT_NE(first, nullptr);
+    // Both frames that showed it lose it; the other keeps its own.
+    DataLibrary* library = GetDataLibrary();
+    library->RemoveEntry("Root/Images/Walk/All/F1");
+    EXPECT_EQ(walk->GetFrame(0), first);
+    EXPECT_EQ(walk->GetFrame(1), nullptr);
+    EXPECT_EQ(walk->GetFrame(2), nullptr);
+    EXPECT_EQ(walk->GetFrameAtTick(2), nullptr);
+    // A purge that keeps the data leaves it drawable; one that does not
+    // leaves nothing to draw.
+    library->Purge("Root/Images/Walk", true);
+    EXPECT_EQ(walk->GetFrame(0), first);
+    library->AddPath("Root/Images/Walk/All/");
+    Texture* again = new Texture();
+    library->AddEntry("Root/Images/Walk/All/F0", again, DeleteTexture);
+    walk->SetFrame(0, again);
+    library->Purge("Root/Images/Nowhere", false);
+    EXPECT_EQ(walk->GetFrame(0), nullptr);
+}
+
 TEST_F(AnimScriptTest, FailuresPrintTheirOwnMessages)
 {
     struct Case

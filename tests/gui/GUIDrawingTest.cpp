@@ -1,14 +1,18 @@
 // What the GUI puts on the screen, read back from the back buffer: the
 // overlap order, hidden parents, alpha, the button's looks, a knob over its
-// track and the screen fade.
+// track, the screen fade, and nothing where a purge destroyed the picture or
+// the font.
 #include "core/ControlManager.h"
 #include "engine/EngineRecord.h"
+#include "graphics/Font.h"
 #include "graphics/Texture.h"
+#include "graphics/VeskoAnimation.h"
 #include "gui/GUIButton.h"
 #include "gui/GUIImage.h"
 #include "gui/GUIManager.h"
 #include "gui/GUIScrollBarH.h"
 #include "gui/GUIScrollBarV.h"
+#include "gui/GUITextLine.h"
 #include "gui/GUITestSupport.h"
 #include "scripting/DataLibrary.h"
 
@@ -178,4 +182,85 @@ TEST_F(GUIDrawingTest, TheScreenFadeCoversTheLogicalScreenAtItsAlpha)
     GLint blend = 0;
     glGetIntegerv(GL_BLEND, &blend);
     EXPECT_EQ(blend, GL_FALSE);
+}
+
+TEST_F(GUIDrawingTest, APurgeLeavesNoGUIObjectDrawingAFreedPictureOrFont)
+{
+    EngineRecord* e = GetEngineRecord();
+    e->dataLibrary = new DataLibrary();
+    DataLibrary* library = e->dataLibrary;
+    library->AddPath("Root/Images/P/All/");
+    auto store = [&](const char* name, unsigned char r, unsigned char g, unsigned char b) {
+        Texture* texture = Solid(40, 20, r, g, b);
+        textures.pop_back();  // the library owns it
+        library->AddEntry((std::string("Root/Images/P/All/") + name).c_str(), texture, DeleteTexture);
+        return texture;
+    };
+    Texture* red = store("Red", 255, 0, 0);
+    store("Green", 0, 255, 0);
+    Texture* blue = store("Blue", 0, 0, 255);
+    library->AddPath("Root/Animations/P/All/");
+    VeskoAnimation* sheet = new VeskoAnimation();
+    sheet->SetFrameCount(1);
+    sheet->SetFrame(0, blue);
+    library->AddEntry("Root/Animations/P/All/Sheet", sheet, DeleteVeskoAnimation);
+    BootFreeType();
+    Font* font = new Font();
+    font->LoadTrueType(PELLU_SOURCE_DIR "/game/Data/ZizurOvoro.ttf", 0, 0);
+    ASSERT_TRUE(font->IsLoaded());
+    library->AddPath("Root/Fonts/All/All/");
+    library->AddEntry("Root/Fonts/All/All/F", font, DeleteFont);
+
+    // An image, one stepping through frames, a button of pictures and one of
+    // a sheet, a scroll bar and a line of text, each in a column of its own.
+    GUIManager* gui = GetGUIManager();
+    GUIImage* image = new GUIImage();
+    image->SetImage("Root/Images/P/All/Red");
+    image->MoveTo(10, 10);
+    gui->AddObject("Image", image);
+    GUIImage* frames = new GUIImage();
+    frames->SetFrameCount(1);
+    frames->SetFrame(0, red);
+    frames->MoveTo(60, 10);
+    gui->AddObject("Frames", frames);
+    GUIButton* button = new GUIButton();
+    button->SetRect(110, 10, 150, 30);
+    button->SetImagePaths("Root/Images/P/All/Green", "Root/Images/P/All/Green", "Root/Images/P/All/Green",
+                          "Root/Images/P/All/Green");
+    gui->AddObject("Button", button);
+    GUIButton* sheetButton = new GUIButton();
+    sheetButton->SetRect(160, 10, 200, 30);
+    sheetButton->SetSheet("Root/Animations/P/All/Sheet");
+    gui->AddObject("Sheet", sheetButton);
+    GUIScrollBarH* bar = new GUIScrollBarH();
+    bar->SetUseStencil(false);
+    bar->SetImages("Root/Images/P/All/Red", "Root/Images/P/All/Green", "Root/Images/P/All/Green");
+    bar->MoveTo(210, 10);
+    gui->AddObject("Bar", bar);
+    GUITextLine* line = new GUITextLine();
+    line->SetFont("Root/Fonts/All/All/F");
+    line->SetRect(300, 100, 600, 110);
+    line->SetText("BOX");
+    gui->AddObject("Line", line);
+    gui->Update(GUI_EVENT_TICK);
+
+    DrawGUI();
+    EXPECT_TRUE(PixelIs(20, 20, 255, 0, 0));
+    EXPECT_TRUE(PixelIs(70, 20, 255, 0, 0));
+    EXPECT_TRUE(PixelIs(120, 20, 0, 255, 0));
+    EXPECT_TRUE(PixelIs(170, 20, 0, 0, 255));
+    EXPECT_TRUE(PixelIs(230, 20, 0, 255, 0));
+    EXPECT_GT(FindLit(300, 0, 800, 110).count, 0);
+
+    // The whole Images section goes (a Catalogue that does not exist names
+    // it), and the font with its own.
+    library->Purge("Root/Images/Nowhere", false);
+    library->Purge("Root/Fonts/All/All/F", false);
+    EXPECT_EQ(image->GetImage(), nullptr);
+    EXPECT_EQ(sheet->GetFrame(0), nullptr);
+    EXPECT_EQ(line->GetFont(), nullptr);
+    EXPECT_EQ(line->GetDisplayList(), 0u);
+    gui->Update(GUI_EVENT_TICK);
+    DrawGUI();
+    EXPECT_EQ(FindLit(0, 0, 800, 600).count, 0);
 }

@@ -249,7 +249,7 @@ TEST_F(LevelSelectTest, EveryMenuRowInBothModes)
          "Tutorial", {"MenuSelect", "StageSelected"}},
         {"Skip Tutorial starts StageSelect, any case", true, {"Tutorial.vlf", "stageselect.vlf"}, {DOWN, Z}, 3,
          false, 1, false, "stageselect", {"MenuToggle", "MenuSelect", "StageSelected"}},
-        {"New Game without Tutorial only sounds", true, {"Other.vlf", "StageSelect.vlf"}, {Z}, 3, false, 0, false,
+        {"New Game without a Tutorial map starts nothing", true, {"Other.vlf", "StageSelect.vlf"}, {Z}, 3, false, 0, false,
          "", {"MenuSelect"}},
         {"New Game opens the list", false, {"Tutorial.vlf", "B.vlf"}, {Z}, 4, false, 0, false, "", {"MenuSelect"}},
         {"Skip Tutorial opens the list", false, {"A.vlf", "StageSelect.vlf"}, {DOWN, Z}, 4, false, 1, false, "",

@@ -203,12 +203,9 @@ TEST_F(DataLibraryTest, PurgeVariants)
             }
         }
         TearDown();
-        // Only the objects are left over for their holder, here the test, to
-        // free: the library's own lists are gone (the leak checker sees them).
-        for (int i = 0; i < 4 && detached; i++)
-        {
-            if (!c.remaining[i]) DeleteCounted(kept[i]);
-        }
+        // Detached data is freed with the library, once, like the rest (the
+        // leak checker sees anything left over).
+        EXPECT_EQ(gDestroyed, 4) << c.purge << " keep " << c.keepData;
     }
     SetUp();
 }

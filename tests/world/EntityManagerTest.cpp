@@ -131,6 +131,46 @@ TEST_F(EntityManagerTest, AppendsAndOthersFlagsCountInTheSamePass)
     EXPECT_EQ(Names(), std::vector<std::string>({"Player", "A", "D"}));
 }
 
+// The walk must read the next entry after a turn, not before it: at the end
+// of the list the entry appended during the turn is not there yet.
+TEST_F(EntityManagerTest, AnEntityAppendedByTheLastOneIsUpdatedInTheSamePass)
+{
+    struct Row
+    {
+        const char* what;
+        bool lastDestructs;
+        Log expected;
+        std::vector<std::string> left;
+    };
+    const Row rows[] = {
+        // C, last in its turn, appends D, which appends E in its own.
+        {"a chain of appends", false, {"A", "B", "C", "D", "E"}, {"Player", "A", "B", "C", "D", "E"}},
+        {"the last one also destructs", true, {"A", "B", "C", "~C", "D", "E"}, {"Player", "A", "B", "D", "E"}},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        AddProbe("A");
+        AddProbe("B");
+        ProbeEntity* c = AddProbe("C");
+        bool destructs = row.lastDestructs;
+        c->onUpdate = [this, destructs](ProbeEntity* self) {
+            ProbeEntity* d = AddProbe("D");
+            d->onUpdate = [this](ProbeEntity* me) {
+                AddProbe("E");
+                me->onUpdate = nullptr;
+            };
+            if (destructs) self->SetDestruct(true);
+            self->onUpdate = nullptr;
+        };
+        log.clear();
+        Entities()->Update();
+        EXPECT_EQ(log, row.expected);
+        EXPECT_EQ(Names(), row.left);
+        Entities()->ClearNonPersistent();
+    }
+}
+
 TEST_F(EntityManagerTest, TurnsSurviveLookupsNestedWalksAndRemovals)
 {
     ProbeEntity* a = AddProbe("A");

@@ -37,20 +37,17 @@ function ReportMapError(text)
     Debug_ForcePrint("[Map] Error, " .. text .. "\n")
 end
 
-local function Readable(path)
-    local f = io.open(path, "rb")
-    if f == nil then return false end
-    f:close()
-    return true
-end
-
 -- The map's placement table, or nil (with a line in the log).
 function LoadLayout(name)
     local path = ScriptFolder .. "Generated/Layouts/" .. name .. ".lua"
-    if not Readable(path) then
+    -- FileExists (Data/Scripts/SetupFuncs.lua) looks without opening; a
+    -- file there that is no script is refused and named by the engine.
+    if not FileExists(path) then
         ReportMapError("no layout " .. path .. " for the map " .. name .. " (scripts/makedata builds it)")
         return nil
     end
+    -- A table left by an earlier load is not this file's.
+    if type(Layouts) == "table" then Layouts[name] = nil end
     LM_ExecuteScript(path)
     local layout = Layouts and Layouts[name]
     if type(layout) ~= "table" then ReportMapError(path .. " holds no layout for " .. name) end
@@ -191,7 +188,7 @@ end
 local function PlaceCharacters(layout)
     for _, npc in ipairs(layout.npcs) do
         local script = ScriptFolder .. "Dialogue/" .. npc.dialogue .. ".lua"
-        if not Readable(script) then ReportMapError("no dialogue script " .. script) end
+        if not FileExists(script) then ReportMapError("no dialogue script " .. script) end
         NPC_Spawn(npc.name, npc.x, npc.y, npc.checkpoint, npc.before, npc.after)
         NPC_SetProperty("Dialogue", script)
         DL_PopActiveEntity()

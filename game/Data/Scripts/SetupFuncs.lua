@@ -28,12 +28,31 @@ function ReportDataError(text)
     Debug_ForcePrint("[Startup] Error, " .. text .. "\n")
 end
 
--- True when the file can be read (relative to the game folder).
+-- True when something other than a folder stands at the path (relative to
+-- the game folder). The file itself is never opened: opening a named pipe
+-- waits for a writer, for good, and a folder opens as if it were a file.
+-- Its folder is listed instead; whatever is there is then left to the
+-- engine's reader the path is handed to, which refuses anything but a
+-- regular file and names it.
 function FileExists(path)
-    local f = io.open(path, "rb")
-    if f == nil then return false end
-    f:close()
-    return true
+    if type(path) ~= "string" then return false end
+    local folder, name = path:match("^(.*/)([^/]+)$")
+    if not folder then folder, name = "./", path end
+    if name == "." or name == ".." then return false end
+    -- The listing gives full paths, a folder's with a slash at the end.
+    local tail = "/" .. name
+    local found = false
+    FS_Open(folder, false)
+    while true do
+        local entry = FS_Iterate()
+        if entry == "NULL" then break end
+        if entry:sub(-#tail) == tail then
+            found = true
+            break
+        end
+    end
+    FS_Close()
+    return found
 end
 
 -- Extracts every IMAGE lump named in the list from a lump file, each to
