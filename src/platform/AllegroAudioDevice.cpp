@@ -5,9 +5,11 @@
 #include <allegro5/allegro.h>
 #include <allegro5/allegro_acodec.h>
 #include <allegro5/allegro_audio.h>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <dlfcn.h>
 
 namespace
 {
@@ -24,11 +26,42 @@ void ShutdownAtExit()
 {
     if (gExitDevice) gExitDevice->Shutdown();
 }
+
+// Set while the output closes; see al_wait_cond below.
+std::atomic<bool> gOutputClosing{false};
+}
+
+AllegroAudioDevice::WaitHook AllegroAudioDevice::beforeVoiceWait = nullptr;
+
+// Allegro's OpenAL voice is stopped by asking its feeder thread to end and
+// waiting, under the voice's mutex, until the feeder has said so; but the
+// feeder says so and wakes the waiter without taking that mutex. When it
+// does so between the stopping thread's look and its wait (a thread held up
+// there on a busy machine), the wake-up is lost and the stop waits for ever:
+// the game hung in its shutdown, a test between two tests. So while the
+// voice stops, the audio addon's waits are bounded: each caller waits in a
+// loop on its own condition, and a wait that ends early only makes it look
+// once more. The streams' feeders, stopped the same way, get the same while
+// the output closes; any other time a wait is Allegro's own. Defined here,
+// the program's definition is the one the audio addon calls.
+extern "C" void al_wait_cond(ALLEGRO_COND* cond, ALLEGRO_MUTEX* mutex)
+{
+    typedef void (*Wait)(ALLEGRO_COND*, ALLEGRO_MUTEX*);
+    static const Wait allegroWait = reinterpret_cast<Wait>(dlsym(RTLD_NEXT, "al_wait_cond"));
+    if (!gOutputClosing.load())
+    {
+        allegroWait(cond, mutex);
+        return;
+    }
+    if (AllegroAudioDevice::beforeVoiceWait) AllegroAudioDevice::beforeVoiceWait();
+    ALLEGRO_TIMEOUT timeout;
+    al_init_timeout(&timeout, 0.05);
+    al_wait_cond_until(cond, mutex, &timeout);
 }
 
 AllegroAudioDevice::AllegroAudioDevice()
     : nextHandle(1), voice(nullptr), mixer(nullptr), captureChannel(0), captured(false),
-      capturedPosition(0)
+      capturedPosition(0), clock(al_get_time)
 {
 }
 
@@ -74,6 +107,7 @@ void AllegroAudioDevice::Shutdown()
     bool installed = voice && al_is_system_installed() && al_is_audio_installed();
     if (installed)
     {
+        gOutputClosing = true;
         // Streams first: destroying one joins its feeder thread. A feeder
         // that finds no data at its loop start (a file shorter than its
         // header claims) rewinds there again and again and never looks up;
@@ -93,9 +127,11 @@ void AllegroAudioDevice::Shutdown()
                 if (instance) al_destroy_sample_instance(instance);
             if (e.sample) al_destroy_sample(e.sample);
         }
+        // Destroying the mixer detaches it from the voice, which stops.
         if (mixer) al_destroy_mixer(mixer);
         if (voice) al_destroy_voice(voice);
         al_uninstall_audio();
+        gOutputClosing = false;
     }
     entries.clear();
     mixer = nullptr;
@@ -344,13 +380,18 @@ bool AllegroAudioDevice::ChannelSlideAttribute(AudioHandle handle, AudioAttribut
         slide->active = false;
         return WriteAttribute(v, attribute, value);
     }
-    *slide = Slide{true, ReadAttribute(v, attribute), value, al_get_time(), milliseconds / 1000.0};
+    *slide = Slide{true, ReadAttribute(v, attribute), value, clock(), milliseconds / 1000.0};
     return true;
+}
+
+void AllegroAudioDevice::SetClock(Clock source)
+{
+    clock = source ? source : al_get_time;
 }
 
 void AllegroAudioDevice::Update()
 {
-    double now = al_get_time();
+    double now = clock();
     for (auto& pair : entries)
     {
         Entry& e = pair.second;

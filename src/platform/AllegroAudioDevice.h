@@ -19,6 +19,8 @@ struct ALLEGRO_VOICE;
 class AllegroAudioDevice : public AudioDevice
 {
 public:
+    typedef double (*Clock)();
+
     AllegroAudioDevice();
     ~AllegroAudioDevice() override;
 
@@ -45,6 +47,14 @@ public:
     // must be stopped before Allegro itself shuts down, so this runs at
     // process exit ahead of Allegro's own exit hook.
     void Shutdown();
+
+    // Where the slides' time comes from (Allegro's clock unless a test sets one).
+    void SetClock(Clock clock);
+
+    // Runs before each wait while the output closes: a test holds the
+    // closing thread up there, as a busy machine may.
+    typedef void (*WaitHook)();
+    static WaitHook beforeVoiceWait;
 
 private:
     enum Kind
@@ -107,4 +117,5 @@ private:
     AudioHandle captureChannel;
     bool captured;
     uint64_t capturedPosition;
+    Clock clock;
 };

@@ -175,7 +175,7 @@ def without_peer(binary, data_dir):
     game = Game(binary, data_dir, ["-veskobeats"])
     game.wait_for("Socket is connecting...\n")
     game.wait_for("VeskoSocket:  Error when connecting.\n")
-    game.wait_for("-Last Winsock error was 111\n", timeout=10)
+    game.wait_for("-Last Winsock error was 111\n")
     game.close_and_finish()
 
 

@@ -14,10 +14,18 @@
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
 const int kRate = 22050;
+
+double gTestNow = 0.0;
+
+double TestClock()
+{
+    return gTestNow;
+}
 
 void Put16(FILE* f, uint16_t v)
 {
@@ -66,7 +74,7 @@ void ShutdownOrFail(AllegroAudioDevice& device)
     std::promise<void> finished;
     std::thread watchdog([done = finished.get_future()] {
         if (done.wait_for(std::chrono::seconds(30)) == std::future_status::ready) return;
-        fprintf(stderr, "The audio output did not shut down: a stream's feeder is stuck.\n");
+        fprintf(stderr, "The audio output did not shut down: a feeder or the voice is stuck.\n");
         _exit(1);
     });
     device.Shutdown();
@@ -109,12 +117,32 @@ protected:
         device.Update();
     }
 
+    // The positions a playing stream reads every 10 ms until it has gone
+    // back the given number of times: however slowly a busy machine plays
+    // it, the stream has then played through its loop. Empty when it does
+    // not within a minute.
+    std::vector<int64_t> PositionsUntilWrapped(AudioHandle stream, int wraps)
+    {
+        std::vector<int64_t> positions;
+        double giveUp = al_get_time() + 60.0;
+        while (wraps > 0)
+        {
+            if (al_get_time() > giveUp) return {};
+            int64_t position = device.ChannelGetPosition(stream);
+            if (!positions.empty() && position < positions.back()) wraps--;
+            positions.push_back(position);
+            al_rest(0.01);
+        }
+        return positions;
+    }
+
     AllegroAudioDevice device;
 };
 
 TEST_F(AllegroAudioDeviceTest, SixPlaysOfOneSampleLeaveAtMostFive)
 {
-    AudioHandle sample = device.SampleLoad(WriteSineWav(".wav", 1.0).c_str(), 5, true);
+    // Long enough that no play ends before the count, however busy the machine.
+    AudioHandle sample = device.SampleLoad(WriteSineWav(".wav", 10.0).c_str(), 5, true);
     ASSERT_NE(sample, 0u);
     AudioHandle channels[6];
     for (AudioHandle& channel : channels)
@@ -133,7 +161,7 @@ TEST_F(AllegroAudioDeviceTest, SixPlaysOfOneSampleLeaveAtMostFive)
     EXPECT_TRUE(device.ChannelIsPlaying(channels[5]));
 
     // Without taking over, a sample whose channels all play gives none.
-    AudioHandle strict = device.SampleLoad(WriteSineWav("2.wav", 1.0).c_str(), 1, false);
+    AudioHandle strict = device.SampleLoad(WriteSineWav("2.wav", 10.0).c_str(), 1, false);
     ASSERT_NE(strict, 0u);
     AudioHandle first = device.SampleGetChannel(strict);
     ASSERT_TRUE(device.ChannelPlay(first, true));
@@ -153,21 +181,18 @@ TEST_F(AllegroAudioDeviceTest, ALoopedStreamStaysBetweenItsLoopPoints)
     ASSERT_NE(device.ChannelSetSync(stream, AUDIO_SYNC_POSITION_MIXTIME, end, AudioLoopSyncProc, &loopStart), 0u);
     ASSERT_TRUE(device.ChannelPlay(stream, true));
 
-    // Past the first pass every position read lies within the loop.
-    Advance(1.5);
-    int64_t lowest = end, highest = start;
-    for (int i = 0; i < 40; i++)
+    // Past the first pass every position read lies within the loop, and the
+    // stream keeps moving round it.
+    std::vector<int64_t> firstPass = PositionsUntilWrapped(stream, 1);
+    ASSERT_FALSE(firstPass.empty()) << "the stream never went back to its loop start";
+    std::vector<int64_t> looped = PositionsUntilWrapped(stream, 2);
+    ASSERT_FALSE(looped.empty()) << "the stream did not go round its loop again";
+    for (int64_t position : looped)
     {
-        int64_t position = device.ChannelGetPosition(stream);
         EXPECT_GE(position, start);
         EXPECT_LE(position, end);
-        lowest = std::min(lowest, position);
-        highest = std::max(highest, position);
-        al_rest(0.025);
     }
     EXPECT_TRUE(device.ChannelIsPlaying(stream));
-    // It keeps moving, and wraps.
-    EXPECT_LT(lowest, highest);
 
     // A restart plays from the very beginning, before the loop start.
     ASSERT_TRUE(device.ChannelStop(stream));
@@ -181,20 +206,33 @@ TEST_F(AllegroAudioDeviceTest, AVolumeSlideReachesItsTargetAndANewVolumeEndsIt)
     ASSERT_NE(stream, 0u);
     ASSERT_TRUE(device.ChannelPlay(stream, true));
     ASSERT_TRUE(device.ChannelSetAttribute(stream, AUDIO_ATTRIB_VOLUME, 1.0f));
+    // The slides run on a clock of the test's own, so a busy machine that
+    // stalls the test cannot carry a slide past the moment looked at.
+    device.SetClock(TestClock);
+    gTestNow = 10.0;
     ASSERT_TRUE(device.ChannelSlideAttribute(stream, AUDIO_ATTRIB_VOLUME, 0.2f, 300));
     float volume = 0;
-    Advance(0.15);
-    ASSERT_TRUE(device.ChannelGetAttribute(stream, AUDIO_ATTRIB_VOLUME, &volume));
-    EXPECT_GT(volume, 0.2f);
-    EXPECT_LT(volume, 1.0f);
-    Advance(0.25);
-    ASSERT_TRUE(device.ChannelGetAttribute(stream, AUDIO_ATTRIB_VOLUME, &volume));
-    EXPECT_FLOAT_EQ(volume, 0.2f);
+    const struct
+    {
+        double now;
+        float volume;
+    } steps[] = {{10.0, 1.0f}, {10.15, 0.6f}, {10.3, 0.2f}, {10.4, 0.2f}};
+    for (const auto& step : steps)
+    {
+        gTestNow = step.now;
+        device.Update();
+        ASSERT_TRUE(device.ChannelGetAttribute(stream, AUDIO_ATTRIB_VOLUME, &volume));
+        EXPECT_FLOAT_EQ(volume, step.volume) << "at " << step.now;
+    }
 
     ASSERT_TRUE(device.ChannelSlideAttribute(stream, AUDIO_ATTRIB_VOLUME, 0.0f, 1000));
-    Advance(0.05);
+    gTestNow = 10.45;
+    device.Update();
+    ASSERT_TRUE(device.ChannelGetAttribute(stream, AUDIO_ATTRIB_VOLUME, &volume));
+    EXPECT_FLOAT_EQ(volume, 0.19f);
     ASSERT_TRUE(device.ChannelSetAttribute(stream, AUDIO_ATTRIB_VOLUME, 0.7f));
-    Advance(0.1);
+    gTestNow = 10.55;
+    device.Update();
     ASSERT_TRUE(device.ChannelGetAttribute(stream, AUDIO_ATTRIB_VOLUME, &volume));
     EXPECT_FLOAT_EQ(volume, 0.7f);
 
@@ -312,4 +350,19 @@ TEST_F(AllegroAudioDeviceTest, AStreamCutShortBeforeItsLoopStillShutsDown)
     // Long enough for the feeder to pass the end of the data.
     Advance(0.5);
     ShutdownOrFail(device);
+}
+
+// The voice's feeder thread answers a stop without the voice's mutex: a
+// stopping thread held up between its look and its wait, as a busy machine
+// holds one, missed the answer and waited for ever, in the game's shutdown
+// and between two tests. Held up there every time, the output still shuts
+// down.
+TEST_F(AllegroAudioDeviceTest, TheOutputStopsWhenItsFeederAnswersBeforeTheWait)
+{
+    AudioHandle sample = device.SampleLoad(WriteSineWav(".wav", 1.0).c_str(), 5, true);
+    ASSERT_NE(sample, 0u);
+    ASSERT_TRUE(device.ChannelPlay(device.SampleGetChannel(sample), true));
+    AllegroAudioDevice::beforeVoiceWait = [] { usleep(20000); };
+    ShutdownOrFail(device);
+    AllegroAudioDevice::beforeVoiceWait = nullptr;
 }
