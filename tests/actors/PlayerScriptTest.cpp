@@ -63,6 +63,25 @@ protected:
         return text.str();
     }
 
+    // Runs the save in a child process with a file size limit of 0, so that
+    // the kernel kills it (SIGXFSZ) at its first written byte; true when it
+    // died so.
+    bool KilledAtItsFirstByte(const std::function<void()>& save)
+    {
+        pid_t child = fork();
+        if (child < 0) return false;
+        if (child == 0)
+        {
+            rlimit none = {0, 0};
+            setrlimit(RLIMIT_CORE, &none);
+            setrlimit(RLIMIT_FSIZE, &none);
+            save();
+            _exit(0);
+        }
+        int status = 0;
+        return waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ;
+    }
+
     // Every name in the folder but "." and "..", sorted.
     std::vector<std::string> Listing(const std::string& relative)
     {
@@ -372,19 +391,7 @@ TEST_F(UnlockFileTest, WhateverStandsAtTheTemporaryNameDoesNotBlockTheSave)
         c.make();
         GetPlayer()->unlockMask = 0x0005;
 
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0)
-        {
-            rlimit none = {0, 0};
-            setrlimit(RLIMIT_CORE, &none);
-            setrlimit(RLIMIT_FSIZE, &none);
-            GetPlayer()->UnlockLevel(3);
-            _exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the save was not killed";
+        EXPECT_TRUE(KilledAtItsFirstByte([] { GetPlayer()->UnlockLevel(3); })) << "the save was not killed";
         EXPECT_EQ(Bytes(kUnlockPath), std::string("\x05\x00", 2));
 
         EXPECT_EQ(RunCapturing("Player_UnlockLevel(3)"), "");
@@ -416,8 +423,7 @@ TEST_F(UnlockFileTest, TheSaveTakesTheModeTheUmaskGivesANewFile)
 }
 
 // Each save killed while it wrote left a temporary file of its own behind
-// for good. A child process writes the save with a file size limit of 0, so
-// that the kernel kills it (SIGXFSZ) at its first written byte.
+// for good.
 TEST_F(UnlockFileTest, SavesKilledWhileWritingLeaveNoFilesThatPileUp)
 {
     mkdir(dir.File("Saves").c_str(), 0755);
@@ -425,19 +431,7 @@ TEST_F(UnlockFileTest, SavesKilledWhileWritingLeaveNoFilesThatPileUp)
     GetPlayer()->unlockMask = 0x0007;
     for (int kill = 0; kill < 3; kill++)
     {
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0)
-        {
-            rlimit none = {0, 0};
-            setrlimit(RLIMIT_CORE, &none);
-            setrlimit(RLIMIT_FSIZE, &none);
-            GetPlayer()->WriteUnlocks(kUnlockPath.c_str());
-            _exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "kill " << kill;
+        ASSERT_TRUE(KilledAtItsFirstByte([] { GetPlayer()->WriteUnlocks(kUnlockPath.c_str()); })) << "kill " << kill;
     }
     // The old save is whole, and at most one leftover stands beside it.
     EXPECT_EQ(Bytes(kUnlockPath), std::string("\x05\x00", 2));
