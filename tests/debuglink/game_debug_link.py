@@ -19,7 +19,7 @@ import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "engine"))
-from close_window import TITLE, find_window, sanitizer_preload  # noqa: E402
+from close_window import TITLE, find_window, sanitizer_env  # noqa: E402
 from Xlib import X, display, protocol  # noqa: E402
 
 PORT = 6012
@@ -29,10 +29,7 @@ REPORT = 4
 
 class Game:
     def __init__(self, binary, data_dir, args):
-        env = dict(os.environ)
-        preload = sanitizer_preload(binary)
-        if preload:
-            env["LD_PRELOAD"] = preload
+        env = dict(os.environ, **sanitizer_env(binary))
         self.args = args
         self.proc = subprocess.Popen([binary] + args, cwd=data_dir, stderr=subprocess.PIPE,
                                      stdout=subprocess.DEVNULL, env=env)

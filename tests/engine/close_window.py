@@ -49,16 +49,20 @@ def find_window(disp, title, pid):
     return walk(disp.screen().root)
 
 
-def sanitizer_preload(binary):
-    """A sanitized game keeps Mesa's software driver loaded to the end, so
-    that the leak checker can name (and so suppress) the driver's own
-    leftovers."""
+def sanitizer_env(binary):
+    """What a sanitized game's environment adds: Mesa's software driver
+    stays loaded to the end, so that the leak checker can name (and so
+    suppress) the driver's own leftovers; and the game's leaks are looked
+    for at its exit whatever the test run's setting (the test script leaves
+    the leak check to its shuffled runs). Nothing for a plain game."""
     out = subprocess.run(["ldd", binary], capture_output=True, text=True).stdout
     asan = [line.split("=>")[1].split()[0] for line in out.splitlines() if "libasan" in line and "=>" in line]
     driver = "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"
-    if asan and os.path.exists(driver):
-        return asan[0] + " " + driver
-    return None
+    if not asan or not os.path.exists(driver):
+        return {}
+    options = os.environ.get("ASAN_OPTIONS", "")
+    return {"LD_PRELOAD": asan[0] + " " + driver,
+            "ASAN_OPTIONS": (options + ":" if options else "") + "detect_leaks=1"}
 
 
 def run_and_close(binary, data_dir, args=(), env_changes=None):
@@ -66,9 +70,7 @@ def run_and_close(binary, data_dir, args=(), env_changes=None):
     close and returns the game's error stream; exits the test on a failure."""
     env = dict(os.environ)
     env.update(env_changes or {})
-    preload = sanitizer_preload(binary)
-    if preload:
-        env["LD_PRELOAD"] = preload
+    env.update(sanitizer_env(binary))
     # The game writes through its own descriptor; the test reads through
     # another, so reading never moves the game's write position.
     fd, log_path = tempfile.mkstemp(prefix="pellu-game-", suffix=".log")

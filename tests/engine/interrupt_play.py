@@ -19,7 +19,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from close_window import sanitizer_preload  # noqa: E402
+from close_window import sanitizer_env  # noqa: E402
 
 VIRTUAL_X = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "virtual-x")
 
@@ -62,10 +62,8 @@ def interrupt(binary, data_dir, how):
     env = dict(os.environ, TMPDIR=temp, ALSOFT_DRIVERS="null")
     env.pop("DISPLAY", None)
     env.pop("XAUTHORITY", None)
-    game = [binary]
-    preload = sanitizer_preload(binary)
-    if preload:
-        game = ["env", "LD_PRELOAD=" + preload, binary]
+    # Only the game: the X server runs without the sanitizer's settings.
+    game = ["env"] + ["%s=%s" % pair for pair in sanitizer_env(binary).items()] + [binary]
     command = [VIRTUAL_X, sys.executable, os.path.abspath(__file__), "--as-command", status_file, "--"] + game
     fd, log_path = tempfile.mkstemp(prefix="pellu-game-", suffix=".log", dir=scratch)
     with os.fdopen(fd, "w") as out:

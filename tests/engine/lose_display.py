@@ -15,7 +15,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from close_window import TITLE, find_window, sanitizer_preload  # noqa: E402
+from close_window import TITLE, find_window, sanitizer_env  # noqa: E402
 from Xlib import X, display  # noqa: E402
 
 MESSAGE = "X connection to :%s broken (its X server ended or the link failed); the game ends."
@@ -40,9 +40,7 @@ def lose_display(binary, data_dir, how):
     server, number = start_server()
     env = dict(os.environ, DISPLAY=":" + number, ALSOFT_DRIVERS="null")
     env.pop("XAUTHORITY", None)
-    preload = sanitizer_preload(binary)
-    if preload:
-        env["LD_PRELOAD"] = preload
+    env.update(sanitizer_env(binary))
     fd, log_path = tempfile.mkstemp(prefix="pellu-game-", suffix=".log")
     with os.fdopen(fd, "w") as out:
         game = subprocess.Popen([binary], cwd=data_dir, stderr=out, stdout=subprocess.DEVNULL, env=env)
