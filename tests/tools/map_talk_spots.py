@@ -157,27 +157,25 @@ class Box:
         return self.top + self.h
 
 
+def whole_steps(d, carried):
+    """The whole pixels of a move and the fraction carried to the next, which
+    turns into a pixel of its own once it reaches one either way."""
+    steps = int(d)
+    fraction = carried + d - steps
+    if fraction >= 1:
+        return steps + 1, fraction - 1
+    if fraction <= -1:
+        return steps - 1, fraction + 1
+    return steps, fraction
+
+
 def move(world, box, dx, dy):
     """The terrain mover as walkers and hoppers use it: whole-pixel steps
     with the fractions carried, horizontal before vertical, one pixel at a
     time; a step into a solid column or row is dropped; ledges do not stop
     it (no slopes climbed)."""
-    sx, sy = int(dx), int(dy)
-    rx = box.rx + dx - sx
-    if rx >= 1:
-        rx -= 1
-        sx += 1
-    elif rx <= -1:
-        rx += 1
-        sx -= 1
-    ry = box.ry + dy - sy
-    if ry >= 1:
-        ry -= 1
-        sy += 1
-    elif ry <= -1:
-        ry += 1
-        sy -= 1
-    box.rx, box.ry = rx, ry
+    sx, box.rx = whole_steps(dx, box.rx)
+    sy, box.ry = whole_steps(dy, box.ry)
     left, top, w, h = box.left, box.top, box.w, box.h
     column_clear, row_clear = world.column_clear, world.row_clear
     for _ in range(50):
