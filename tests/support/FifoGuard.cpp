@@ -117,11 +117,14 @@ int FifoGuard::PipeWaitedOnBy(const std::string& task) const
 void FifoGuard::LetGo(const Pipe& pipe)
 {
     // Opening to write without waiting works only while a reader has the
-    // pipe open; closing it at once ends that reader's wait.
+    // pipe open; closing it at once ends that reader's wait. It is counted
+    // before the close: the reader's open returns at the writer's open, but
+    // its read only at the close, and whoever asks after that read must find
+    // it counted.
     int descriptor = open(pipe.path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0) return;
-    close(descriptor);
     letGo++;
+    close(descriptor);
 }
 
 void FifoGuard::Watch()
