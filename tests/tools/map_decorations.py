@@ -6,9 +6,9 @@ a reed drawn twice).
 
 Usage: map_decorations.py SOURCE_DIR"""
 
-import glob
-import os
 import sys
+
+import demo_maps
 
 
 def overlap(a, b):
@@ -17,10 +17,8 @@ def overlap(a, b):
 
 def main():
     source = sys.argv[1]
-    sys.path.insert(0, os.path.join(source, "tools", "assets"))
-    import maps
+    maps, paths = demo_maps.load(source)
 
-    paths = sorted(glob.glob(os.path.join(source, "tools", "assets", "maps", "*.map")))
     if not paths:
         print("no maps under %s" % source)
         return 1

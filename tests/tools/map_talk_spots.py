@@ -74,13 +74,14 @@ behind a wall, below a high step or across a wide gap is not.
 
 Usage: map_talk_spots.py SOURCE_DIR"""
 
-import glob
 import os
 import re
 import sys
 from collections import deque
 
 import numpy as np
+
+import demo_maps
 
 MARGIN = 4
 PELLU_W, PELLU_H = 15, 22
@@ -581,7 +582,7 @@ def self_check(maps, source, tmp):
 
     # A frog, a lizard or a Skitterling put two cells beside a real map's
     # first friend, on the friend's row, is found.
-    for path in sorted(glob.glob(os.path.join(source, "tools", "assets", "maps", "*.map"))):
+    for path in demo_maps.paths(source):
         src = maps.parse(path)
         spot = next(((r, c) for r, row in enumerate(src.rows) for c, ch in enumerate(row) if ch == "N"), None)
         if spot is None:
@@ -604,11 +605,9 @@ def self_check(maps, source, tmp):
 
 def main():
     source = sys.argv[1]
-    sys.path.insert(0, os.path.join(source, "tools", "assets"))
-    import maps
+    maps, paths = demo_maps.load(source)
     import tempfile
 
-    paths = sorted(glob.glob(os.path.join(source, "tools", "assets", "maps", "*.map")))
     if not paths:
         print("no maps under %s" % source)
         return 1
