@@ -12,7 +12,10 @@ def paths(source):
 
 def load(source):
     """The data build's map module (tools/assets/maps.py) and the map
-    sources; no paths when there are none."""
+    sources; no paths when there are none, which it says."""
     sys.path.insert(0, os.path.join(source, "tools", "assets"))
     import maps
-    return maps, paths(source)
+    found = paths(source)
+    if not found:
+        print("no maps under %s" % source)
+    return maps, found

@@ -18,9 +18,7 @@ def overlap(a, b):
 def main():
     source = sys.argv[1]
     maps, paths = demo_maps.load(source)
-
     if not paths:
-        print("no maps under %s" % source)
         return 1
     errors = []
     for path in paths:

@@ -70,13 +70,16 @@ friend or the hint zone. The test first checks itself on rows made from
 the real maps and small maps of its own: a frog, a lizard or a
 Skitterling put beside a real map's first friend is found, and so is an
 enemy on a friend's floor or over the friend in a small map, while one
-behind a wall, below a high step or across a wide gap is not.
+behind a wall, below a high step or across a wide gap is not; and the map
+module stands a friend on the floor under its own cell, inside the map, and
+refuses a map that puts one beside a wall or a step.
 
 Usage: map_talk_spots.py SOURCE_DIR"""
 
 import os
 import re
 import sys
+import tempfile
 from collections import deque
 
 import numpy as np
@@ -559,10 +562,36 @@ SMALL_ROWS = [
 ]
 
 
+# Where the map module puts a friend: (what, the grid's row above the
+# ground, the friend's top-left corner, or None when the module refuses the
+# map). A friend stands on the floor under its own cell (y 144 - 23), its
+# box clear of walls and inside the map.
+FRIEND_ROWS = [
+    ("a friend on open ground", "..P....N............", (82, 121)),
+    ("a friend beside a wall", "=N.P................", None),
+    ("a friend beside a step", "..P.N=..............", None),
+    ("a friend in the first column", "N.P.................", (0, 121)),
+    ("a friend in the last column", "..P................N", (223, 121)),
+]
+
+
 def self_check(maps, source, tmp):
     """Runs the test's own rows; returns the lines of the rows that went
     wrong."""
     wrong = []
+
+    for what, row, place in FRIEND_ROWS:
+        path = os.path.join(tmp, "Friend.map")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(SMALL % "\n".join([AIR] * 11 + [row] + GROUND))
+        src = maps.parse(path)
+        try:
+            npc = maps.placements(src, maps.solid_mask(src))["npcs"][0]
+            found = (npc["x"], npc["y"])
+        except maps.MapError:
+            found = None
+        if found != place:
+            wrong.append("own row \"%s\": the friend at %s, expected %s" % (what, found, place))
 
     spots_of = {}
 
@@ -606,10 +635,7 @@ def self_check(maps, source, tmp):
 def main():
     source = sys.argv[1]
     maps, paths = demo_maps.load(source)
-    import tempfile
-
     if not paths:
-        print("no maps under %s" % source)
         return 1
     with tempfile.TemporaryDirectory() as tmp:
         wrong = self_check(maps, source, tmp)

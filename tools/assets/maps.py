@@ -14,7 +14,10 @@ A source is a few header lines, then a grid of 12 x 12 pixel cells between
 and markers, which are air for the terrain (water, between two water cells):
 
   P  Pellu's start        E  goal post           X  exit ("NEXT" warp zone)
-  N  checkpoint character (in order, from the "npc" header lines)
+  N  checkpoint character (in order, from the "npc" header lines), standing
+     on the floor under its cell; its box (17 wide, from 2 pixels left of
+     the cell) must be clear of walls and steps beside it, and stays
+     inside the map in the first and last column
   s  Skitterling  d  spider  f  frog  l  lizard  (spawn points)
   W  timber wolf  H  hydra  G  giant spider  M  gloomwing
   B  warp bubble (targets from the "warp" lines, in order)
@@ -179,6 +182,27 @@ def ground_below(mask, x0, x1, y):
     return h
 
 
+# A friend's box (17 x 23) stands 2 pixels left of its cell.
+FRIEND_W, FRIEND_H, FRIEND_SHIFT = 17, 23, 2
+
+
+def friend_place(src, mask, name, r, c):
+    """The top-left corner of the friend of the N cell at row r, column c:
+    standing on the floor under its own cell, its box clear of the ground
+    (a wall or step beside the cell would stand in it) and inside the map,
+    against its edge in the first or last column."""
+    h, w = mask.shape
+    x = min(max(c * CELL - FRIEND_SHIFT, 0), w - FRIEND_W)
+    floor = ground_below(mask, c * CELL, (c + 1) * CELL, r * CELL)
+    where = "%s: the friend %s (N at grid row %d, column %d)" % (src.name, name, r + 1, c + 1)
+    if floor >= h:
+        raise MapError("%s has no floor under it" % where)
+    if mask[floor - FRIEND_H:floor, x:x + FRIEND_W].any():
+        raise MapError("%s would stand in a wall or a step beside its cell (its box: x %d to %d, y %d to %d); "
+                       "move it from the wall" % (where, x, x + FRIEND_W - 1, floor - FRIEND_H, floor - 1))
+    return x, floor - FRIEND_H
+
+
 def runs(row, ch):
     """Start and length of each run of one character in a row."""
     out, c = [], 0
@@ -222,8 +246,10 @@ def placements(src, mask):
                     raise MapError("%s: more N markers than npc lines" % src.name)
                 who, checkpoint, dialogue = src.npcs[npc_i]
                 npc_i += 1
-                out["npcs"].append({"name": "%s%d" % (who, npc_i), "character": who, "x": x - 2,
-                                    "y": ground_below(mask, x - 2, x + 15, y) - 23, "checkpoint": checkpoint,
+                name = "%s%d" % (who, npc_i)
+                fx, fy = friend_place(src, mask, name, r, c)
+                out["npcs"].append({"name": name, "character": who, "x": fx,
+                                    "y": fy, "checkpoint": checkpoint,
                                     "dialogue": dialogue,
                                     "before": "Root/Animations/NPC/%s/Before" % who,
                                     "after": "Root/Animations/NPC/%s/After" % who})
