@@ -39,7 +39,7 @@ ALLOWED = {
     ("engine", "debuglink"): "start-up makes the socket manager and every tick polls it",
     ("engine", "scripting"): "start-up makes the Lua host and the DataLibrary and registers every script family",
     ("engine", "core"): "the engine record owns the controls and the options, and the engine stands on the ground",
-    ("engine", "platform"): "the process reset puts the audio device and the sockets back; the loss of the X server and the stop signals end the game",
+    ("engine", "platform"): "the process reset puts the audio device and the sockets back; the loss of the X server and the stop signals end the game; start-up names a display where no X server answers",
     ("actors", "world"): "every actor is an entity of the world, moved through its terrain and seen by its camera",
     ("actors", "gui"): "the goal post, the tally screen, the warp bubbles and the characters show GUI objects",
     ("actors", "graphics"): "actors draw textures and animations",

@@ -49,7 +49,10 @@ void RunMainLoop(LoopState* state)
     {
         RunLoopIteration(state);
         // A stop signal closes the game as the window's close button does.
-        if (int stop = StopSignalCaught(); stop && !e->quit)
+        // Taken here, after the iteration that may also have closed it, so
+        // that no request waits unseen through the shutdown and ends it
+        // from outside.
+        if (int stop = TakeStopRequest())
         {
             fprintf(stderr, "%s received; the game shuts down.\n", StopSignalName(stop));
             e->quit = true;

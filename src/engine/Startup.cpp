@@ -44,6 +44,7 @@
 #include "gui/GUIManager.h"
 #include "gui/GUIManagerScript.h"
 #include "gui/GUISFlightMeterScript.h"
+#include "platform/DisplayCheck.h"
 #include "platform/DisplayLoss.h"
 #include "platform/StopSignals.h"
 #include "scripting/ControlManagerScript.h"
@@ -85,6 +86,16 @@ bool Fail(const char* what)
 {
     gBootFailure = what;
     return false;
+}
+
+// Allegro starts without an X server and fails only at its X input
+// drivers; then the display is what failed, and the message names it.
+bool FailInput(const char* what)
+{
+    static char missingServer[256];
+    if (DescribeMissingXServer(getenv("DISPLAY"), missingServer, sizeof missingServer))
+        return Fail(missingServer);
+    return Fail(what);
 }
 
 template <typename T> void DestroyManager(T*& field)
@@ -186,9 +197,9 @@ bool BootAllegro()
     al_init_font_addon();
     al_init_image_addon();
     DebugPrint("Booted Addons\n");
-    if (!al_install_keyboard()) return Fail("the keyboard could not be installed");
+    if (!al_install_keyboard()) return FailInput("the keyboard could not be installed");
     DebugPrint("Booted Keyboard\n");
-    if (!al_install_mouse()) return Fail("the mouse could not be installed");
+    if (!al_install_mouse()) return FailInput("the mouse could not be installed");
     DebugPrint("Booted Mouse\n");
     if (!al_install_joystick()) return Fail("the joystick subsystem could not be installed");
     DebugPrint("Booted Joystick\n");

@@ -22,5 +22,6 @@ bool BootEngine(int argc, char** argv);
 // The whole program: start-up, the main loop, shutdown. Returns the exit
 // code: 0 after a normal shutdown, 128 plus the signal's number after one
 // that SIGINT or SIGTERM asked for, 1 when Allegro or the display could not
-// start.
+// start. A stop signal that the main loop does not take in time ends the
+// process from outside, with the same code (platform/StopSignals.h).
 int EngineMain(int argc, char** argv);
