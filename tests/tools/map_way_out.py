@@ -19,9 +19,9 @@ What Pellu can do, from his own figures (pixels and ticks):
     a unit back per tick in the air) and sets a falling Pellu rising at
     2.0 a tick; pressing Jump takes letting go of it first, and he cannot
     press it while rising without cutting the rise, so every flap starts
-    from a fall. So his highest climb from the ground is a jump and five
-    flaps, and the test works it out from these figures tick by tick (it
-    prints it);
+    from a fall. So his highest climb from the ground is a jump and a
+    flap at the start of each fall while the meter lasts; the test works it
+    out from these figures tick by tick and prints it (146 pixels);
   - in the air he steers freely: each tick left, right or neither;
   - pressing Jump while standing over a friend talks instead of jumping.
 The terrain mover is followed pixel by pixel against the collision picture
@@ -56,10 +56,12 @@ What the test assumes, to keep the search small:
   - enemies neither help (no bounce off a stomped enemy) nor end his life
     (they may be gone), and a dialogue only holds him for a while.
 
-The test first checks itself on small maps of its own: a shaft one cell
-deeper than his highest climb, which he falls into from his start, is
-found; a shaft one cell shallower is not, nor one with thorns at its
-floor, nor one whose wall has a ledge halfway.
+The test first checks itself on small maps of its own, a shaft between
+his start and the goal post: one a cell deeper than his highest climb is
+found, and so is one he could climb but that a crumbling platform, once
+grown back, closes over him; one a cell shallower is not, nor the deeper
+one with thorns at its floor, a ledge halfway up its wall or a moving
+platform from its floor to its rim.
 
 Usage: map_way_out.py SOURCE_DIR"""
 
@@ -325,18 +327,13 @@ class Level:
     def __init__(self, maps, src):
         mask = maps.solid_mask(src)
         data = maps.placements(src, mask)
-        self.name = src.name
         self.data = data
-        h, w = mask.shape
-        self.h, self.w = h, w
+        # Crumbling platforms whole, and gone (the fall through one).
         fixed, whole = mask.copy(), mask.copy()
-        self.crumbles = []
         for p in data["platforms"]:
             box = (p["x"], p["y"], p["x"] + p["w"], p["y"] + p["h"])
             self._fill(whole, box)
-            if p["crumble"]:
-                self.crumbles.append(box)
-            else:
+            if not p["crumble"]:
                 self._fill(fixed, box)
         self.whole = Terrain(whole)
         self.gone = Terrain(fixed)
@@ -520,14 +517,14 @@ class Group:
 def merge(a, b):
     """One group of two on the same plan; a row of both holds what either
     holds."""
-    keys = np.concatenate([a.comp * ROW_SPAN + a.top, b.comp * ROW_SPAN + b.top])
+    keys = np.concatenate([a.comp * ROW_SPAN + a.top + SKY, b.comp * ROW_SPAN + b.top + SKY])
     rows, where = np.unique(keys, return_inverse=True)
     x0 = min(a.x0, b.x0)
     x1 = max(a.x0 + a.mask.shape[1], b.x0 + b.mask.shape[1])
     mask = np.zeros((len(rows), x1 - x0), bool)
     mask[where[:len(a.top)], a.x0 - x0:a.x0 - x0 + a.mask.shape[1]] |= a.mask
     mask[where[len(a.top):], b.x0 - x0:b.x0 - x0 + b.mask.shape[1]] |= b.mask
-    return Group(a.world, a.flight, rows // ROW_SPAN, rows % ROW_SPAN, x0, mask)
+    return Group(a.world, a.flight, rows // ROW_SPAN, rows % ROW_SPAN - SKY, x0, mask)
 
 
 class Flights:
