@@ -445,6 +445,19 @@ def grounded(terrain, top, left, extra=None):
     return not terrain.row_clear(top + PELLU_H, left, left + PELLU_W, extra)
 
 
+def closure(starts, edges):
+    """The nodes reached from the starts along the edges (edges[i] lists
+    i's successors), the starts with them."""
+    seen = set(starts)
+    todo = list(seen)
+    while todo:
+        for d in edges[todo.pop()]:
+            if d not in seen:
+                seen.add(d)
+                todo.append(d)
+    return seen
+
+
 def strongly_connected(n, edges):
     """Tarjan's components of a graph of n nodes; edges[i] lists i's
     successors. Returns the component of each node."""
@@ -737,9 +750,9 @@ def judge(maps, src):
 
     # The jump's own tick: straight up.
     groups = []
-    rise = jump_flights()[0][1]
-    for g in launch(jumps, "whole", [flight for flight, _ in jump_flights()]):
-        groups += flights.move(g, rise, 0)
+    starts = jump_flights()
+    for g in launch(jumps, "whole", [flight for flight, _ in starts]):
+        groups += flights.move(g, starts[0][1], 0)
     for world in ("whole", "gone"):
         groups += launch(fall_rows[world], world, fall_flights())
     flights.run(groups)
@@ -752,24 +765,16 @@ def judge(maps, src):
                 reach[comp[i]].add(comp[j])
     for c, d in flights.landings():
         reach[c].add(d)
-    good = [False] * count
+    out = set(flights.deadly | flights.way_on)
     for i, (top, left, on) in enumerate(places.where):
         if level.death[top + SKY, left] or level.way_on[top + SKY, left]:
-            good[comp[i]] = True
-    for c in flights.deadly | flights.way_on:
-        good[c] = True
-    # Backward: a component that reaches a good one is good.
+            out.add(comp[i])
+    # A component that reaches one with a way out has one too.
     back = [[] for _ in range(count)]
     for c in range(count):
         for d in reach[c]:
             back[d].append(c)
-    todo = [c for c in range(count) if good[c]]
-    while todo:
-        d = todo.pop()
-        for c in back[d]:
-            if not good[c]:
-                good[c] = True
-                todo.append(c)
+    good = closure(out, back)
     # Forward from the start.
     sx, sy = level.data["start"]["x"], level.data["start"]["y"]
     while level.whole.row_clear(sy + PELLU_H, sx, sx + PELLU_W):
@@ -777,15 +782,7 @@ def judge(maps, src):
     start = places.at(sy, sx)
     if start < 0:
         return ["%s: Pellu's start (%d, %d) is no place to stand" % (src.name, sx, sy)]
-    seen = {comp[start]}
-    todo = [comp[start]]
-    while todo:
-        c = todo.pop()
-        for d in reach[c]:
-            if d not in seen:
-                seen.add(d)
-                todo.append(d)
-    trapped = sorted(c for c in seen if not good[c])
+    trapped = sorted(closure([comp[start]], reach) - good)
     findings = []
     members = defaultdict(list)
     for i, (top, left, on) in enumerate(places.where):
